@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/TFileDialog.h"
+#include "platform/TStringList.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QFrame;
+class QProgressBar;
+class QPushButton;
+class TMaskEdit;
+class TMemo;
+class TStatusMemo;
+class TIdIcmpClient;
+
+// The main window. Its controls are the only copy of the program's state: the options,
+// the range list and the result lists. Handlers are named after control and event.
+// Methods of other subsystems are defined in their folders: the sweep in sweep/, the
+// log, result file, settings and import in records/.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, in the order the window declares them.
+    QPushButton *ScanBtn = nullptr;
+    TMemo *NoAnswer = nullptr;
+    TMemo *Answer = nullptr;
+    TStatusMemo *Status = nullptr; // hidden: the activity log
+    QGroupBox *GroupBox1 = nullptr;
+    QListWidget *IpRangeLst = nullptr;
+    QPushButton *DeleteNetBtn = nullptr;
+    QPushButton *IpRangeEditBtn = nullptr;
+    QPushButton *AddNetBtn = nullptr;
+    TFileDialog SaveDialog1{TFileDialog::DialogKind::Save};
+    QGroupBox *GroupBox2 = nullptr;
+    QCheckBox *DNSchk = nullptr;
+    QCheckBox *WriteResultChk = nullptr;
+    QLineEdit *ResultFileEdt = nullptr;
+    QPushButton *BrowseBtn = nullptr;
+    QCheckBox *WriteLogChk = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QListWidget *ResultFile = nullptr; // hidden: the result list
+    QPushButton *ImportBtn = nullptr;
+    TFileDialog OpenDialog1{TFileDialog::DialogKind::Open};
+    QFrame *Panel1 = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    TIdIcmpClient *IdIcmpClient1 = nullptr; // child of the window, created with it
+    TMaskEdit *TimeOutEdt = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    QLabel *Label4 = nullptr; // the import marker
+
+    // Public state.
+    QString DefDir;            // the program folder, ending in "/"
+    bool Scanning = false;     // a sweep runs
+    QStringList ImportFile;    // the lines of the file last chosen for import
+    bool CancelPingSendt = false;
+
+    // Enable rules and cursor of the current state.
+    void UpdBtn();
+
+    // Window handlers (ui/).
+    void FormCreate();
+    void DeleteNetBtnClick();
+    void IpRangeLstClick();
+    void BrowseBtnClick();
+    void CancelBtnClick();
+    void AddNetBtnClick();
+    void IpRangeEditBtnClick();
+    // The marker rule, after "&Add", "&Edit" with OK and "&Delete".
+    void ApplyMarkerRule();
+
+    // Address conversions over the shared implementation.
+    std::uint32_t IpToInt(const QString &AIpAddress) const;
+    QString IntToIp(std::uint32_t AIpValue) const;
+    void IpRange(const QString &RangeLinie, QString &startText, QString &endText) const;
+    std::uint32_t GetStartAdr(const QString &rangeEntry) const;
+    std::uint32_t GetSlutAdr(const QString &rangeEntry) const;
+
+    // Activity log (records/ActivityLog.cpp).
+    void WriteInLog(const QString &text);
+    void WriteHeaderInLog();
+    // Result file (records/ResultFile.cpp).
+    void WriteResultFile();
+    // Settings file (records/SettingsFile.cpp).
+    void ReadIniFile();
+    void WriteIniFile();
+    // Range import (records/RangeImport.cpp).
+    void ImportBtnClick();
+    void Import();
+
+    bool FileImported() const { return fileImported_; }
+    void SetFileImported(bool value) { fileImported_ = value; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool fileImported_ = false;
+};
+
+extern TForm1 *Form1;
