@@ -2,6 +2,8 @@
 
 #include "addresses/IpAddress.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "sweep/IdIcmpClient.h"
 #include "platform/TMaskEdit.h"
 #include "platform/TMemo.h"
 #include "platform/TStatusMemo.h"
@@ -10,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +42,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     B::TabOrder({AddNetBtn, IpRangeEditBtn, DeleteNetBtn, ImportBtn, IpRangeLst, DNSchk, WriteResultChk,
                  ResultFileEdt, BrowseBtn, WriteLogChk, TimeOutEdt, ScanBtn, NoAnswer, Answer, ResultFile,
                  CancelBtn});
+    // The echo client as the window stores it: protocol 1, IPv6 protocol 58.
+    IdIcmpClient1 = new TIdIcmpClient(this);
+    IdIcmpClient1->SetProtocol(1);
+    IdIcmpClient1->SetProtocolIPv6(58);
     connectHandlers();
     Application::Get().Guard([this] { FormCreate(); });
 }
@@ -142,7 +149,7 @@ void TForm1::createSweepControls()
 
 void TForm1::connectHandlers()
 {
-    // "Start &Ping" and "&Import" are wired where the sweep and the import live.
+    connect(ScanBtn, &QPushButton::clicked, this, Application::Guarded([this] { ScanBtnClick(); }));
     connect(DeleteNetBtn, &QPushButton::clicked, this, Application::Guarded([this] { DeleteNetBtnClick(); }));
     connect(IpRangeEditBtn, &QPushButton::clicked, this, Application::Guarded([this] { IpRangeEditBtnClick(); }));
     connect(AddNetBtn, &QPushButton::clicked, this, Application::Guarded([this] { AddNetBtnClick(); }));
@@ -155,11 +162,34 @@ void TForm1::connectHandlers()
 
 void TForm1::FormCreate()
 {
+    Application::Get().AddTerminateProc([] { return Form1 ? Form1->AppTerminateProc() : true; });
+    IPsListStr.Clear();
+    ImportFile.clear();
     DefDir = Application::Get().ProgramFolder();
     Answer->Clear();
     NoAnswer->Clear();
     Status->Clear();
+    ReadIniFile();
+    // Back to the freshly constructed state: sequence numbers start at 3489 again.
+    IdIcmpClient1->InitComponent();
+    // The previous log is loaded whatever "Write Log File" says.
+    if (QFileInfo::exists(LogFileName())) LoadLogFile();
+    MakeAbuffer();
     UpdBtn();
+}
+
+bool TForm1::AppTerminateProc()
+{
+    try {
+        WriteIniFile();
+        if (WriteLogChk->isChecked()) SaveLogFile();
+    } catch (const std::exception &e) {
+        // Report why, then let the user choose between quitting anyway and keeping the
+        // window open to remove the cause.
+        Application::Get().HandleException(e);
+        return Dialogs::Get().AskYesNo(QStringLiteral("Quit without saving?"), Dialogs::MsgType::Confirmation);
+    }
+    return true;
 }
 
 int TForm1::SelectedRangeIndex() const

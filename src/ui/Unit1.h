@@ -2,6 +2,7 @@
 
 #include "platform/TFileDialog.h"
 #include "platform/TStringList.h"
+#include "sweep/SweepAddressList.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -95,6 +96,22 @@ public:
     // Settings file (records/SettingsFile.cpp).
     void ReadIniFile();
     void WriteIniFile();
+    // Sweep (sweep/Sweep.cpp).
+    void ScanBtnClick();
+    void FlushBeforePing();
+    bool MakeIPList();
+    void Ping();
+    bool IPExists(const QString &IPAddr);
+    void MakeAbuffer();
+    void OpdProgressBar(int Position);
+    // The sweep's address list, its time-out and the echo data, for tests.
+    const SweepAddressList &IPsList() const { return IPsListStr; }
+    int PingTimeOutValue() const { return PingTimeOut; }
+    const QString &EchoData() const { return Abuffer; }
+
+    // Termination procedure: saves the settings and, when enabled, the log.
+    bool AppTerminateProc();
+
     // Range import (records/RangeImport.cpp).
     void ImportBtnClick();
     void Import();
@@ -111,6 +128,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    SweepAddressList IPsListStr;
+    QString PingTimeOutStr;
+    int PingTimeOut = 0;
+    QString Abuffer;
     void createRangeBox();
     void createResultLists();
     void createConfigurationBox();
