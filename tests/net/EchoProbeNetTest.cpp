@@ -83,7 +83,8 @@ class Verdict : public ::testing::TestWithParam<std::tuple<User, ProbeCase>> {};
 
 TEST_P(Verdict, SameForRawAndDatagramSocket)
 {
-    const auto &[user, c] = GetParam();
+    const User user = std::get<0>(GetParam());
+    const ProbeCase &c = std::get<1>(GetParam());
     const Isolation::Report r =
         RunAs(user, [&](const Isolation::Child &child) { netlab::Probe(child, c.host, c.timeout); });
     SKIP_OR_FAIL_ON(r);
@@ -115,7 +116,8 @@ class RouteError : public ::testing::TestWithParam<std::tuple<User, RouteCase>> 
 
 TEST_P(RouteError, RaisesTheSocketError)
 {
-    const auto &[user, c] = GetParam();
+    const User user = std::get<0>(GetParam());
+    const RouteCase &c = std::get<1>(GetParam());
     const Isolation::Report r = RunAs(user, [&](const Isolation::Child &child) { netlab::Probe(child, c.host, 500); });
     SKIP_OR_FAIL_ON(r);
 
