@@ -1,0 +1,310 @@
+// The whole sweep through the main window, with a scripted socket stack, a clock that
+// skips the pause after every probe and a scripted resolver.
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Resolver.h"
+#include "platform/SocketStack.h"
+#include "platform/TMaskEdit.h"
+#include "platform/TMemo.h"
+#include "platform/TStatusMemo.h"
+#include "support/FakeClock.h"
+#include "support/FakeResolver.h"
+#include "support/FakeSocketStack.h"
+#include "support/FormsFixture.h"
+#include "support/IcmpPackets.h"
+#include "sweep/IdIcmpClient.h"
+#include "ui/Unit1.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+using packets::Addr;
+
+class SweepTest : public FormsFixture {
+protected:
+    void BeforeForms() override
+    {
+        Clock::Set(&clock);
+        SocketStack::Set(&stack);
+        Resolver::Set(&resolver);
+        stack.onSend = [this](const FakeSocketStack::Sent &s) { answer(s); };
+    }
+    void TearDown() override
+    {
+        FormsFixture::TearDown();
+        Resolver::Set(nullptr);
+        SocketStack::Set(nullptr);
+        Clock::Set(nullptr);
+    }
+
+    // Alive addresses answer 3 ms after the request; failing ones end the wait with
+    // a socket error; the rest stay silent.
+    void answer(const FakeSocketStack::Sent &s)
+    {
+        const QString to = IpAddress(s.address);
+        if (alive.contains(to)) {
+            const QByteArray &req = s.bytes;
+            stack.Arrive(3, packets::IPv4(s.address, Addr("192.0.2.1"),
+                                          packets::Icmp(0, 0, req.mid(4, 4), req.mid(8))));
+        } else if (failing.contains(to)) {
+            stack.ArriveError(1, 10051);
+        }
+        if (onProbe) onProbe(to);
+    }
+    static QString IpAddress(std::uint32_t a)
+    {
+        return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 255).arg((a >> 8) & 255).arg(a & 255);
+    }
+
+    // The log's lines without their date-time text.
+    static QStringList LogEvents()
+    {
+        QStringList out;
+        for (const QString &line : Form1->Status->Lines.Lines) {
+            const qsizetype tab = line.indexOf(u'\t');
+            out.append(tab > 0 ? line.mid(tab + 1) : line);
+        }
+        return out;
+    }
+    QStringList sentTo() const
+    {
+        QStringList out;
+        for (const auto &s : stack.sent) out.append(IpAddress(s.address));
+        return out;
+    }
+    void sweep() { Application::Get().Guard([] { Form1->ScanBtnClick(); }); }
+
+    FakeClock clock;
+    FakeSocketStack stack{clock};
+    FakeResolver resolver;
+    QSet<QString> alive, failing;
+    std::function<void(const QString &)> onProbe;
+};
+
+TEST_F(SweepTest, SortsAddressesLogsEveryStepAndWritesTheAddressList)
+{
+    alive = {"192.0.2.1", "192.0.2.3"};
+    failing = {"192.0.2.4"};
+    resolver.names[Addr("192.0.2.1")] = "gw.example.net";
+    Form1->WriteLogChk->setChecked(true);
+    Form1->TimeOutEdt->SetText("300");
+    PutRanges({"192.0.2.1 - 192.0.2.4", "192.0.2.9 - 192.0.2.8"});
+    const std::uint64_t before = clock.now;
+
+    sweep();
+
+    EXPECT_EQ(dialogs.Errors(), QStringList());
+    EXPECT_EQ(Form1->Answer->Lines(),
+              (QStringList{"192.0.2.1 - gw.example.net", "192.0.2.3 - Authoritative Answer Host not found."}));
+    EXPECT_EQ(Form1->NoAnswer->Lines(), (QStringList{"192.0.2.2", "192.0.2.4 - Error", "192.0.2.4"}));
+    QStringList results;
+    for (int i = 0; i < Form1->ResultFile->count(); ++i) results.append(Form1->ResultFile->item(i)->text());
+    EXPECT_EQ(results, (QStringList{"192.0.2.1,gw.example.net", "192.0.2.3,Authoritative Answer Host not found."}));
+    EXPECT_EQ(LogEvents(),
+              (QStringList{"Ping Started.", "Configuration:", "\tDNS Lookup enabled", "\tPing Time-Out 300 milliseconds",
+                           "IP Ranges:", "\t192.0.2.1 - 192.0.2.4", "\t192.0.2.9 - 192.0.2.8",
+                           "Ping 192.0.2.1", "Answer", "DNS Lookup 192.0.2.1", "gw.example.net",
+                           "Ping 192.0.2.2", "No Answer",
+                           "Ping 192.0.2.3", "Answer", "DNS Lookup 192.0.2.3", "Authoritative Answer Host not found.",
+                           "Ping 192.0.2.4", "Socket Error # 10051 Network is unreachable.", "No Answer",
+                           "Done", " "}));
+    // Every event line but the header's own and the final blank carries a time stamp.
+    EXPECT_TRUE(Form1->Status->Lines.Lines.first().endsWith("\tPing Started."));
+    EXPECT_EQ(Form1->Status->Lines.Lines.last(), " ");
+    EXPECT_EQ(TempDir::readBytes(dir.path("ip2ping.txt")),
+              QByteArray("192.0.2.1\r\n192.0.2.2\r\n192.0.2.3\r\n192.0.2.4\r\n"));
+    EXPECT_EQ(TStringList::Decode(TempDir::readBytes(dir.path("KelvaraLog.txt"))), Form1->Status->Lines.Lines);
+    // The echo client got the sweep's settings; the pause follows every completed probe only.
+    EXPECT_EQ(Form1->IdIcmpClient1->PacketSize(), 24);
+    EXPECT_EQ(Form1->IdIcmpClient1->ReceiveTimeout(), 300);
+    EXPECT_EQ(clock.slept, 3u * 2000u);
+    EXPECT_GE(clock.now - before, 3u * 2000u + 300u);
+    EXPECT_FALSE(Form1->Scanning);
+    EXPECT_TRUE(Form1->ScanBtn->isEnabled());
+    EXPECT_EQ(Form1->ProgressBar->value(), 0);
+    EXPECT_EQ(Application::Get().ScreenCursor(), Application::crDefault);
+}
+
+TEST_F(SweepTest, WithoutDnsLookupAndLogOptionTheLinesAreBareAndNoHeaderIsWritten)
+{
+    alive = {"10.0.0.1"};
+    Form1->DNSchk->setChecked(false);
+    PutRanges({"10 - 10.0.0.2", "10.0.0.1 - 10.0.0.1"});
+    sweep();
+    EXPECT_EQ(sentTo(), (QStringList{"10.0.0.0", "10.0.0.1", "10.0.0.2", "10.0.0.1"}));
+    EXPECT_EQ(Form1->Answer->Lines(), (QStringList{"10.0.0.1", "10.0.0.1"}));
+    EXPECT_EQ(Form1->ResultFile->count(), 2);
+    EXPECT_EQ(Form1->ResultFile->item(0)->text(), "10.0.0.1");
+    EXPECT_EQ(LogEvents().first(), "Ping 10.0.0.0");
+    EXPECT_TRUE(resolver.asked.empty());
+}
+
+TEST_F(SweepTest, CancelDuringAddressKStillProbesTheNextOne)
+{
+    PutRanges({"198.51.100.1 - 198.51.100.6"});
+    onProbe = [](const QString &address) {
+        // The click waits in the queue until the loop pumps messages, before the next probe.
+        if (address == "198.51.100.2") QMetaObject::invokeMethod(Form1->CancelBtn, "click", Qt::QueuedConnection);
+    };
+    sweep();
+    EXPECT_EQ(sentTo(), (QStringList{"198.51.100.1", "198.51.100.2", "198.51.100.3"}));
+    const QStringList log = LogEvents();
+    EXPECT_EQ(log.mid(log.size() - 5),
+              (QStringList{"Ping 198.51.100.3", "No Answer", "Ping Canceled by user", "Done", " "}));
+    EXPECT_EQ(log.count("Ping Canceled by user"), 1);
+    EXPECT_TRUE(Form1->CancelPingSendt) << "the flag stays set until the next sweep";
+
+    onProbe = nullptr;
+    stack.sent.clear();
+    sweep();
+    EXPECT_EQ(stack.sent.size(), 6u) << "the next sweep clears the flag";
+}
+
+TEST_F(SweepTest, SweepingStateDuringTheProbes)
+{
+    PutRanges({"192.0.2.1 - 192.0.2.2"});
+    bool cancelOnly = false;
+    int cursor = 0;
+    onProbe = [&](const QString &) {
+        cancelOnly = Form1->Scanning && Form1->CancelBtn->isEnabled() && !Form1->ScanBtn->isEnabled() &&
+                     !Form1->AddNetBtn->isEnabled() && !Form1->ImportBtn->isEnabled() &&
+                     !Form1->DNSchk->isEnabled() && !Form1->TimeOutEdt->isEnabled();
+        cursor = Application::Get().ScreenCursor();
+    };
+    sweep();
+    EXPECT_TRUE(cancelOnly);
+    EXPECT_EQ(cursor, Application::crHourGlass);
+    EXPECT_FALSE(Form1->CancelBtn->isEnabled());
+}
+
+TEST_F(SweepTest, RefusalsBeforeAnythingHappens)
+{
+    PutRanges({"10.0.0.0 - 10.255.255.255", "192.0.2.1 - 192.0.2.1"});
+    sweep();
+    EXPECT_EQ(dialogs.Errors(), QStringList{"Too many addresses in the IP ranges: 16777217 (at most 16777216)."});
+
+    Form1->IpRangeLst->clear();
+    PutRanges({"192.0.2.1 - 192.0.2.1"});
+    Form1->WriteResultChk->setChecked(true);
+    Form1->ResultFileEdt->clear();
+    sweep();
+    EXPECT_EQ(dialogs.Errors().last(), "No Result Filename");
+
+    EXPECT_TRUE(Form1->Status->Lines.Lines.isEmpty()) << "nothing logged";
+    EXPECT_TRUE(stack.sent.empty());
+    EXPECT_FALSE(QFileInfo::exists(dir.path("ip2ping.txt")));
+    EXPECT_FALSE(Form1->Scanning);
+}
+
+TEST_F(SweepTest, ASlashEightIsTakenAndListedWhole)
+{
+    PutRanges({"10.0.0.0 - 10.255.255.255"});
+    onProbe = [](const QString &) { Form1->CancelPingSendt = true; };
+    sweep();
+    EXPECT_EQ(Form1->IPsList().Count(), 16777216u);
+    // "10." and three octets and CR LF per line: 7 fixed characters, and the octets'
+    // digits (658 over 0..255) in three places.
+    EXPECT_EQ(QFileInfo(dir.path("ip2ping.txt")).size(), 16777216LL * 7 + 3LL * 658 * 65536);
+    EXPECT_EQ(stack.sent.size(), 1u);
+}
+
+TEST_F(SweepTest, EmptyTimeOutEndsInTheConversionErrorAfterTheHeader)
+{
+    Form1->WriteLogChk->setChecked(true);
+    Form1->TimeOutEdt->SetText("");
+    PutRanges({"192.0.2.1 - 192.0.2.1"});
+    sweep();
+    EXPECT_EQ(dialogs.Errors(), QStringList{"'' is not a valid integer value"});
+    EXPECT_EQ(LogEvents().first(), "Ping Started.");
+    EXPECT_FALSE(Form1->Scanning);
+    EXPECT_TRUE(Form1->ScanBtn->isEnabled());
+    EXPECT_TRUE(stack.sent.empty());
+}
+
+TEST_F(SweepTest, TimeOutWithBlanksBetweenDigitsIsReadWithoutThem)
+{
+    Form1->TimeOutEdt->SetText("1 2");
+    PutRanges({"192.0.2.1 - 192.0.2.1"});
+    sweep();
+    EXPECT_EQ(Form1->PingTimeOutValue(), 12);
+    EXPECT_EQ(stack.waits.front(), 12);
+}
+
+TEST_F(SweepTest, UnwritableAddressListReportsAndReturnsToIdle)
+{
+    // A folder where the address list should be makes the file impossible to write.
+    ASSERT_TRUE(QDir(dir.folder()).mkdir("ip2ping.txt"));
+    PutRanges({"192.0.2.1 - 192.0.2.2"});
+    sweep();
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_TRUE(dialogs.Errors().first().contains("ip2ping.txt"));
+    EXPECT_TRUE(stack.sent.empty()) << "no probe before the list is written";
+    EXPECT_FALSE(Form1->Scanning);
+    EXPECT_TRUE(Form1->ScanBtn->isEnabled());
+    EXPECT_FALSE(Form1->CancelBtn->isEnabled());
+    EXPECT_EQ(Form1->ProgressBar->value(), 0);
+    EXPECT_EQ(Application::Get().ScreenCursor(), Application::crDefault);
+}
+
+TEST_F(SweepTest, ResultFileIsWrittenAtTheEnd)
+{
+    alive = {"192.0.2.7"};
+    Form1->DNSchk->setChecked(false);
+    Form1->WriteResultChk->setChecked(true);
+    Form1->ResultFileEdt->setText(dir.path("result.txt"));
+    PutRanges({"192.0.2.6 - 192.0.2.8"});
+    sweep();
+    EXPECT_EQ(TempDir::readBytes(dir.path("result.txt")), QByteArray("192.0.2.7\r\n"));
+}
+
+TEST_F(SweepTest, ProgressBarFollowsTheProbes)
+{
+    PutRanges({"192.0.2.1 - 192.0.2.3"});
+    QList<int> seen;
+    onProbe = [&](const QString &) { seen.append(Form1->ProgressBar->value()); };
+    sweep();
+    EXPECT_EQ(seen, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(Form1->ProgressBar->maximum(), 2);
+    EXPECT_EQ(Form1->ProgressBar->value(), 0);
+}
+
+TEST_F(SweepTest, CloseDuringASweepSavesAtOnceAndTheSweepRunsOn)
+{
+    Form1->WriteLogChk->setChecked(true);
+    PutRanges({"192.0.2.1 - 192.0.2.3"});
+    bool settingsDuringSweep = false;
+    onProbe = [&](const QString &address) {
+        if (address == "192.0.2.1") QMetaObject::invokeMethod(Form1, "close", Qt::QueuedConnection);
+        if (address == "192.0.2.3") settingsDuringSweep = QFileInfo::exists(dir.path("Kelvara.ini"));
+    };
+    sweep();
+    EXPECT_TRUE(settingsDuringSweep) << "the settings are written when the close is handled";
+    EXPECT_EQ(stack.sent.size(), 3u) << "the sweep runs on to its end";
+    EXPECT_TRUE(Application::Get().Terminated());
+    EXPECT_EQ(LogEvents().last(), " ");
+}
+
+TEST_F(SweepTest, FailedSaveAtShutdownAsksWhetherToQuitWithoutSaving)
+{
+    ASSERT_TRUE(QDir(dir.folder()).mkdir("Kelvara.ini"));
+    dialogs.AnswerYesNo(false);
+    EXPECT_FALSE(Application::Get().Terminate());
+    ASSERT_EQ(dialogs.Errors().size(), 1u);
+    EXPECT_EQ(dialogs.Errors().first(), "Unable to write to " + dir.path("Kelvara.ini"));
+    EXPECT_EQ(dialogs.Messages.back().Text, "Quit without saving?");
+    EXPECT_FALSE(Application::Get().Terminated()) << "No keeps the window open";
+
+    dialogs.AnswerYesNo(true);
+    EXPECT_TRUE(Application::Get().Terminate());
+    EXPECT_TRUE(Application::Get().Terminated());
+}
+
+} // namespace
