@@ -9,11 +9,18 @@ QString ImportLine::Reading::Entry() const { return IpAddress::RangeEntry(Start,
 
 ImportLine::Reading ImportLine::Read(const QString &line)
 {
+    Reading r = Split(line);
+    Check(r);
+    return r;
+}
+
+ImportLine::Reading ImportLine::Split(const QString &line)
+{
     Reading r;
     if (line.contains(u'/')) {
         r.Network = true;
         const std::optional<SubnetMask::Range> range = SubnetMask::CalculateRange(line);
-        if (!range) return r;
+        if (!range) return r; // wrong format: the address fields keep what they held
         r.Start = range->Start;
         r.End = range->End;
     } else {
@@ -23,11 +30,16 @@ ImportLine::Reading ImportLine::Read(const QString &line)
         r.End = line.sliced(dash + 1);
     }
     r.HasAddresses = true;
+    return r;
+}
+
+void ImportLine::Check(Reading &r)
+{
+    if (!r.HasAddresses) return;
     // The end is looked at only when the start passed: its check may raise.
-    if (!IpAddress::CheckIpAdr(r.Start) || !IpAddress::CheckIpAdr(r.End)) return r;
+    if (!IpAddress::CheckIpAdr(r.Start) || !IpAddress::CheckIpAdr(r.End)) return;
     if (IpAddress::IpToInt(r.Start) > IpAddress::IpToInt(r.End)) std::swap(r.Start, r.End);
     r.Valid = true;
-    return r;
 }
 
 QString ImportLine::LineNumberText(int lineNumber)

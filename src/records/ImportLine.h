@@ -19,9 +19,13 @@ public:
         QString Entry() const;
     };
 
-    // Throws EConvertError for a prefix that is no integer, or an address piece with a
-    // run of digits above 2147483647, as the address check does.
+    // Split followed by Check. Throws EConvertError for a prefix that is no integer, or
+    // an address piece with a run of digits above 2147483647, as the address check does.
     static Reading Read(const QString &line);
+    // The two steps apart, so that the dialog's fields hold the pieces before the check
+    // that may raise. Split throws only for a network line's prefix.
+    static Reading Split(const QString &line);
+    static void Check(Reading &reading);
 
     // The two texts of the import error dialog.
     static QString LineNumberText(int lineNumber);
