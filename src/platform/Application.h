@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
+class QEventLoop;
+class QStyle;
 class QWidget;
 
 // The application object: title, program folder, visual styles, message pump,
@@ -36,6 +40,10 @@ public:
     void SetScreenCursor(int cursor);
     int ScreenCursor() const { return cursor_; }
 
+    // Runs the message loop until Terminate() ends it; returns at once when the
+    // application was terminated before.
+    int Run();
+
     // Termination procedures: Terminate() calls them in turn, stops at the first that
     // returns false, and ends the message loop only when all returned true.
     void AddTerminateProc(std::function<bool()> proc);
@@ -54,12 +62,28 @@ public:
             HandleException(e);
         }
     }
+    // A slot for connect(): runs the handler under Guard, so that an error in it
+    // reaches the error report instead of unwinding through Qt's event loop.
+    template <class F>
+    static auto Guarded(F handler)
+    {
+        return [handler = std::move(handler)]() mutable { Get().Guard(handler); };
+    }
+
+    // Back to the state of a fresh start: no title, the executable's folder, no style,
+    // the default cursor, no termination procedures. For tests.
+    void Reset();
 
 private:
+    QStyle *fusionStyle();
+
     QString title_;
     QString programFolder_;
     QString styleName_;
     int cursor_ = crDefault;
+    bool cursorOverridden_ = false;
     bool terminated_ = false;
+    QPointer<QStyle> fusion_;
+    QEventLoop *mainLoop_ = nullptr; // the style of windows that carry their own
     std::vector<std::function<bool()>> terminateProcs_;
 };

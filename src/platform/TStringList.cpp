@@ -62,9 +62,13 @@ bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> pr
     return true;
 }
 
+// The byte-order mark has been taken off already; a second one is text (U+FEFF) and
+// must not be swallowed as well, so the decoder is told to keep it.
+constexpr auto kDecodeFlags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 QString decodeWith(QStringConverter::Encoding enc, QByteArrayView bytes)
 {
-    QStringDecoder decoder(enc, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(enc, kDecodeFlags);
     return decoder.decode(bytes);
 }
 
@@ -100,7 +104,7 @@ QStringList TStringList::Decode(const QByteArray &bytes, Encoding *detected)
         enc = Encoding::Utf16BE;
         text = decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
     } else {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QStringDecoder utf8(QStringConverter::Utf8, kDecodeFlags);
         text = utf8.decode(bytes);
         if (utf8.hasError()) {
             enc = Encoding::Windows1252;

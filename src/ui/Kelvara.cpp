@@ -1,6 +1,11 @@
-// Program entry. For now it shows the empty main window; the windows arrive next.
+// Program entry: the style and title, the four windows, the message loop.
+#include "platform/Application.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
 #include <QApplication>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +34,24 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kelvara"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Kelvara"));
-    window.setFixedSize(1039, 762);
-    window.show();
-    return QApplication::exec();
+    Application &application = Application::Get();
+    // Closing the main window is a request to terminate that the termination
+    // procedures may refuse; Qt must not end the loop on its own.
+    QApplication::setQuitOnLastWindowClosed(false);
+    application.SetStyle(QStringLiteral("Windows11 Modern Light"));
+    application.SetTitle(QStringLiteral("Kelvara"));
+
+    // Created in this order, the first being the main window; each lives to the end.
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form4 = new TForm4;
+    Form1->show();
+    const int exitCode = application.Run();
+
+    delete Form4;
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    return exitCode;
 }

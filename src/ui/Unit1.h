@@ -102,10 +102,21 @@ public:
     bool FileImported() const { return fileImported_; }
     void SetFileImported(bool value) { fileImported_ = value; }
 
+    // The index of the selected range entry, -1 when none is selected.
+    int SelectedRangeIndex() const;
+
 protected:
+    // Closing the window asks the application to terminate; the window stays on the
+    // screen until the message loop has ended.
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void createRangeBox();
+    void createResultLists();
+    void createConfigurationBox();
+    void createSweepControls();
+    void connectHandlers();
+
     bool fileImported_ = false;
 };
 

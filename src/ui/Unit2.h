@@ -56,6 +56,16 @@ public:
 
     // One import line (records/RangeImport.cpp): a range entry, "errorOk" or "CancelImport".
     QString Import(const QString &IPtoImport, int LinieNr);
+
+protected:
+    // The key filter of the two address fields: a typed character it refuses never
+    // reaches the field. Pasting is no typed character and is not filtered.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createSubnetPanel();
+    void createAddressPanel();
+    void createLocalBox();
 };
 
 extern TForm2 *Form2;

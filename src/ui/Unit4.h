@@ -16,6 +16,13 @@ public:
     QComboBox *LocalIPList = nullptr; // editable drop-down
     QPushButton *OkBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
+
+    // The position of the selected entry of LocalIPList, -1 when none is selected: also
+    // after the user has typed over the entry's text, as a drop-down list box reports it.
+    int ItemIndex() const;
+
+private:
+    bool typedOver_ = false;
 };
 
 extern TForm4 *Form4;

@@ -57,6 +57,17 @@ TEST(TextFile, DetectsEncodings)
     EXPECT_EQ(enc, Enc::Utf16BE);
 }
 
+TEST(TextFile, OnlyTheFirstByteOrderMarkIsTakenOff)
+{
+    // A second mark right after the first is a character of the text; dropping it
+    // would change the file on the next save.
+    const QStringList lines = TStringList::Decode("\xEF\xBB\xBF\xEF\xBB\xBFx");
+    EXPECT_EQ(lines, QStringList{QString(QChar(0xFEFF)) + u'x'});
+    EXPECT_EQ(TStringList::Decode(TStringList::Encode(lines, Enc::Utf8Bom)), lines);
+    EXPECT_EQ(TStringList::Decode(QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6)),
+              QStringList{QString(QChar(0xFEFF)) + u'a'});
+}
+
 TEST(TextFile, HostileBytesDecodeWithoutCrashing)
 {
     // Odd-length UTF-16, a truncated UTF-8 sequence, NUL bytes in a line.
