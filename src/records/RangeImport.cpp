@@ -43,7 +43,6 @@ void TForm1::Import()
     if (overwrite) IpRangeLst->clear();
     IpRangeLst->addItems(imported);
     Label4->setText(OpenDialog1.FileName);
-    Label4->adjustSize();
     Label4->show();
     fileImported_ = true;
     // The list may have gained its first entries or lost its selection.
@@ -65,8 +64,6 @@ QString TForm2::Import(const QString &IPtoImport, int LinieNr)
         return line.Entry();
     }
     Form3->Label1->setText(ImportLine::LineNumberText(LinieNr));
-    Form3->Label1->adjustSize();
     Form3->Label2->setText(ImportLine::LineText(IPtoImport));
-    Form3->Label2->adjustSize();
     return Form3->ShowModal() == 1 ? kErrorOk : kCancelImport;
 }
