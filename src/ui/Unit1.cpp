@@ -150,6 +150,7 @@ void TForm1::createSweepControls()
 void TForm1::connectHandlers()
 {
     connect(ScanBtn, &QPushButton::clicked, this, Application::Guarded([this] { ScanBtnClick(); }));
+    connect(ImportBtn, &QPushButton::clicked, this, Application::Guarded([this] { ImportBtnClick(); }));
     connect(DeleteNetBtn, &QPushButton::clicked, this, Application::Guarded([this] { DeleteNetBtnClick(); }));
     connect(IpRangeEditBtn, &QPushButton::clicked, this, Application::Guarded([this] { IpRangeEditBtnClick(); }));
     connect(AddNetBtn, &QPushButton::clicked, this, Application::Guarded([this] { AddNetBtnClick(); }));
