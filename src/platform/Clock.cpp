@@ -13,6 +13,8 @@ Clock &Clock::Get() { return *g_clock; }
 
 void Clock::Set(Clock *clock) { g_clock = clock ? clock : &g_systemClock; }
 
+QDateTime Clock::Now() { return QDateTime::currentDateTime(); }
+
 std::uint64_t SystemClock::Ticks64()
 {
     timespec ts{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
 
 // Time and process facts of the operating system. Code asks Clock::Get() for them, so
@@ -14,6 +15,8 @@ public:
     virtual std::uint32_t ProcessId() = 0;
     // Blocks the calling thread for the given milliseconds.
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // The local date and time, as the user's clock shows it.
+    virtual QDateTime Now();
 
     // Milliseconds from `then` to now, allowing for a wrap of the counter.
     std::uint64_t GetElapsedTicks(std::uint64_t then) { return Ticks64() - then; }

@@ -142,7 +142,8 @@ void TForm1::createSweepControls()
 
 void TForm1::connectHandlers()
 {
-    // "Start &Ping" and "&Import" are wired where the sweep and the import live.
+    // "Start &Ping" is wired where the sweep lives.
+    connect(ImportBtn, &QPushButton::clicked, this, Application::Guarded([this] { ImportBtnClick(); }));
     connect(DeleteNetBtn, &QPushButton::clicked, this, Application::Guarded([this] { DeleteNetBtnClick(); }));
     connect(IpRangeEditBtn, &QPushButton::clicked, this, Application::Guarded([this] { IpRangeEditBtnClick(); }));
     connect(AddNetBtn, &QPushButton::clicked, this, Application::Guarded([this] { AddNetBtnClick(); }));

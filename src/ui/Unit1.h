@@ -90,6 +90,11 @@ public:
     // Activity log (records/ActivityLog.cpp).
     void WriteInLog(const QString &text);
     void WriteHeaderInLog();
+    // The log file "KelvaraLog.txt" in the program folder: loaded into Status when it
+    // exists, saved from Status whole.
+    QString LogFileName() const;
+    void LoadLogFile();
+    void SaveLogFile();
     // Result file (records/ResultFile.cpp).
     void WriteResultFile();
     // Settings file (records/SettingsFile.cpp).

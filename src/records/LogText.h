@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// The texts of the activity log. The moment and the locale come in as arguments, so
+// that what a line looks like does not depend on when or where it is written.
+class LogText {
+public:
+    // What the header block reports about a sweep's configuration.
+    struct HeaderFacts {
+        bool DnsLookup = false;
+        QString TimeOut;          // the time-out field's text
+        bool WriteResult = false;
+        QString ResultFileName;
+        QStringList Ranges;       // the range entries in list order
+    };
+
+    // The locale's short date, then a blank and its long time, except at exactly
+    // midnight, which is written as the date alone.
+    static QString DateTimeText(const QDateTime &moment, const QLocale &locale);
+    // The date-time text, a TAB and the event.
+    static QString EventLine(const QDateTime &moment, const QLocale &locale, const QString &event);
+    // The block written at the start of a sweep when logging is enabled.
+    static QStringList HeaderBlock(const QDateTime &moment, const QLocale &locale, const HeaderFacts &facts);
+    // The locale's long time format without its time-zone field: the log states the
+    // local time the user reads on the clock, not the zone it is in.
+    static QString LongTimeFormat(const QLocale &locale);
+};
