@@ -14,6 +14,9 @@
 #include "support/IcmpPackets.h"
 #include "sweep/IdIcmpClient.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -221,6 +224,7 @@ TEST_F(SweepTest, EmptyTimeOutEndsInTheConversionErrorAfterTheHeader)
     Form1->WriteLogChk->setChecked(true);
     Form1->TimeOutEdt->SetText("");
     PutRanges({"192.0.2.1 - 192.0.2.1"});
+    Form1->UpdBtn();
     sweep();
     EXPECT_EQ(dialogs.Errors(), QStringList{"'' is not a valid integer value"});
     EXPECT_EQ(LogEvents().first(), "Ping Started.");
@@ -305,6 +309,42 @@ TEST_F(SweepTest, FailedSaveAtShutdownAsksWhetherToQuitWithoutSaving)
     dialogs.AnswerYesNo(true);
     EXPECT_TRUE(Application::Get().Terminate());
     EXPECT_TRUE(Application::Get().Terminated());
+}
+
+TEST_F(SweepTest, FirstStartThenRestartBringsBackSettingsRangesAndLog)
+{
+    // First start in an empty folder: created values, nothing loaded.
+    EXPECT_TRUE(Form1->Status->Lines.Lines.isEmpty());
+    EXPECT_EQ(Form1->IpRangeLst->count(), 0);
+    EXPECT_EQ(Form1->TimeOutEdt->Text(), "4000");
+    EXPECT_FALSE(Form1->ScanBtn->isEnabled());
+
+    alive = {"192.0.2.5"};
+    Form1->DNSchk->setChecked(false);
+    Form1->TimeOutEdt->SetText("250");
+    PutRanges({"192.0.2.5 - 192.0.2.6", "10 - 10.0.0.1"});
+    sweep();
+    const QStringList log = Form1->Status->Lines.Lines;
+    ASSERT_TRUE(Application::Get().Terminate());
+
+    // The next run of the program in the same folder.
+    delete Form4;
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    Application::Get().Reset();
+    Application::Get().SetProgramFolder(dir.folder());
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form4 = new TForm4;
+    EXPECT_EQ(RangeLines(), (QStringList{"192.0.2.5 - 192.0.2.6", "10 - 10.0.0.1"}));
+    EXPECT_FALSE(Form1->DNSchk->isChecked());
+    EXPECT_EQ(Form1->TimeOutEdt->Text(), "250");
+    EXPECT_EQ(Form1->Status->Lines.Lines, log) << "the log saved by the sweep is loaded again";
+    EXPECT_TRUE(Form1->ScanBtn->isEnabled());
+    EXPECT_EQ(Form1->IdIcmpClient1->wSeqNo(), 3489) << "the echo client starts afresh";
+    EXPECT_EQ(Form1->EchoData(), QString(255, u' '));
 }
 
 } // namespace
