@@ -14,13 +14,6 @@
 
 namespace {
 
-QStringList rangeEntries(const QListWidget &list)
-{
-    QStringList entries;
-    entries.reserve(list.count());
-    for (int i = 0; i < list.count(); ++i) entries.append(list.item(i)->text());
-    return entries;
-}
 
 } // namespace
 
@@ -39,7 +32,7 @@ void TForm1::WriteHeaderInLog()
     facts.TimeOut = TimeOutEdt->Text();
     facts.WriteResult = WriteResultChk->isChecked();
     facts.ResultFileName = ResultFileEdt->text();
-    facts.Ranges = rangeEntries(*IpRangeLst);
+    facts.Ranges = RangeEntries();
     Status->Lines.Lines.append(LogText::HeaderBlock(Clock::Get().Now(), QLocale::system(), facts));
 }
 

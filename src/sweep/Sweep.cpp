@@ -22,14 +22,6 @@
 
 namespace {
 
-QStringList rangeEntries(const QListWidget &list)
-{
-    QStringList entries;
-    entries.reserve(list.count());
-    for (int i = 0; i < list.count(); ++i) entries.append(list.item(i)->text());
-    return entries;
-}
-
 // The pause after every completed probe.
 constexpr std::uint32_t kPauseAfterProbe = 2000;
 
@@ -42,7 +34,7 @@ void TForm1::ScanBtnClick()
         return;
     }
     // Refused before anything else happens, like a missing result file name.
-    const std::uint64_t total = SweepAddressList::CountOf(rangeEntries(*IpRangeLst));
+    const std::uint64_t total = SweepAddressList::CountOf(RangeEntries());
     if (total > SweepAddressList::MaxAddresses) {
         Dialogs::Get().ShowError(
             QStringLiteral("Too many addresses in the IP ranges: %1 (at most 16777216).").arg(total));
@@ -88,7 +80,7 @@ void TForm1::FlushBeforePing()
 
 bool TForm1::MakeIPList()
 {
-    IPsListStr.AddEntries(rangeEntries(*IpRangeLst));
+    IPsListStr.AddEntries(RangeEntries());
     IPsListStr.SaveToFile(DefDir + QStringLiteral("ip2ping.txt"));
     return IPsListStr.Count() > 0;
 }

@@ -281,6 +281,14 @@ void TForm1::closeEvent(QCloseEvent *event)
     Application::Get().Guard([] { Application::Get().Terminate(); });
 }
 
+QStringList TForm1::RangeEntries() const
+{
+    QStringList entries;
+    entries.reserve(IpRangeLst->count());
+    for (int i = 0; i < IpRangeLst->count(); ++i) entries.append(IpRangeLst->item(i)->text());
+    return entries;
+}
+
 std::uint32_t TForm1::IpToInt(const QString &AIpAddress) const { return IpAddress::IpToInt(AIpAddress); }
 
 QString TForm1::IntToIp(std::uint32_t AIpValue) const { return IpAddress::IntToIp(AIpValue); }

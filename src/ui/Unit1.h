@@ -81,6 +81,9 @@ public:
     // The marker rule, after "&Add", "&Edit" with OK and "&Delete".
     void ApplyMarkerRule();
 
+    // The range entries of IpRangeLst, in list order.
+    QStringList RangeEntries() const;
+
     // Address conversions over the shared implementation.
     std::uint32_t IpToInt(const QString &AIpAddress) const;
     QString IntToIp(std::uint32_t AIpValue) const;

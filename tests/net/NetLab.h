@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sys/mount.h>
 #include <grp.h>
 #include <string>
 #include <unistd.h>
@@ -87,5 +90,41 @@ inline void Probe(const Isolation::Child &child, const QString &host, int timeou
     child.Put(prefix + "ttl", std::to_string(r.TimeToLive));
     child.Put(prefix + "seq", std::to_string(r.SequenceId));
 }
+
+// Names for the system's resolver from a hosts file of our own: for as long as it
+// lives, the file and an nsswitch.conf of "hosts: files" (so that a missing name
+// fails at once and for certain) are bind-mounted over /etc in the child's private
+// mount namespace.
+class HostsFile {
+public:
+    HostsFile(const Isolation::Child &child, const std::string &hosts)
+    {
+        char pattern[] = "/tmp/kelvara-hosts-XXXXXX";
+        if (!::mkdtemp(pattern)) child.Skip("cannot make a temporary folder");
+        folder_ = pattern;
+        Bind(child, "hosts", hosts, "/etc/hosts");
+        Bind(child, "nsswitch.conf", "hosts: files\n", "/etc/nsswitch.conf");
+    }
+    ~HostsFile()
+    {
+        ::umount("/etc/hosts");
+        ::umount("/etc/nsswitch.conf");
+        std::remove((folder_ + "/hosts").c_str());
+        std::remove((folder_ + "/nsswitch.conf").c_str());
+        ::rmdir(folder_.c_str());
+    }
+    HostsFile(const HostsFile &) = delete;
+    HostsFile &operator=(const HostsFile &) = delete;
+
+private:
+    void Bind(const Isolation::Child &child, const char *name, const std::string &text, const char *over)
+    {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream(path) << text;
+        if (::mount(path.c_str(), over, nullptr, MS_BIND, nullptr) != 0)
+            child.Skip(std::string("cannot bind-mount over ") + over);
+    }
+    std::string folder_;
+};
 
 } // namespace netlab

@@ -17,9 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <sys/mount.h>
 
 namespace {
 
@@ -33,15 +30,6 @@ public:
     std::uint64_t paused = 0;
     SystemClock real;
 };
-
-void BindFile(const Isolation::Child &child, const std::string &folder, const char *name,
-              const std::string &text, const char *over)
-{
-    const std::string path = folder + "/" + name;
-    std::ofstream(path) << text;
-    if (::mount(path.c_str(), over, nullptr, MS_BIND, nullptr) != 0)
-        child.Skip(std::string("cannot bind-mount over ") + over);
-}
 
 std::string Events()
 {
@@ -66,11 +54,7 @@ TEST_F(SweepNetTest, LoopbackSilentUnreachableAndNeighbourWithNames)
         [&](Isolation::Child &child) {
             child.Setup("ip link set lo up");
             netlab::Build(child);
-            char pattern[] = "/tmp/kelvara-sweep-XXXXXX";
-            const char *tmp = ::mkdtemp(pattern);
-            if (!tmp) child.Skip("cannot make a temporary folder");
-            BindFile(child, tmp, "hosts", "127.0.0.1 localhost\n198.51.100.2 neighbour.example.org\n", "/etc/hosts");
-            BindFile(child, tmp, "nsswitch.conf", "hosts: files\n", "/etc/nsswitch.conf");
+            const netlab::HostsFile hosts(child, "127.0.0.1 localhost\n198.51.100.2 neighbour.example.org\n");
 
             NoPauseClock clock;
             Clock::Set(&clock);
@@ -89,11 +73,6 @@ TEST_F(SweepNetTest, LoopbackSilentUnreachableAndNeighbourWithNames)
             child.Put("paused", std::to_string(clock.paused));
             child.Put("result", TempDir::readBytes(folder + "result.txt").toStdString());
             child.Put("ip2ping", TempDir::readBytes(folder + "ip2ping.txt").toStdString());
-            ::umount("/etc/hosts");
-            ::umount("/etc/nsswitch.conf");
-            std::remove((std::string(tmp) + "/hosts").c_str());
-            std::remove((std::string(tmp) + "/nsswitch.conf").c_str());
-            ::rmdir(tmp);
         },
         options);
     if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
