@@ -170,11 +170,15 @@ void TForm1::FormCreate()
     Answer->Clear();
     NoAnswer->Clear();
     Status->Clear();
-    ReadIniFile();
+    // A settings file or log that cannot be read is reported and start-up goes on, so
+    // the window still gets its echo data and ends in the idle state.
+    Application::Get().Guard([this] { ReadIniFile(); });
     // Back to the freshly constructed state: sequence numbers start at 3489 again.
     IdIcmpClient1->InitComponent();
     // The previous log is loaded whatever "Write Log File" says.
-    if (QFileInfo::exists(LogFileName())) LoadLogFile();
+    Application::Get().Guard([this] {
+        if (QFileInfo::exists(LogFileName())) LoadLogFile();
+    });
     MakeAbuffer();
     UpdBtn();
 }
