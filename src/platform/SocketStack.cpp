@@ -15,9 +15,28 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <span>
 #include <vector>
 
 namespace {
+
+// One recvmsg into iov, with the peer's name and room for control messages, retried
+// when a signal cuts it short.
+ssize_t receiveMessage(int fd, msghdr &msg, sockaddr_in &name, iovec &iov, std::span<char> control, int flags)
+{
+    msg = msghdr{};
+    msg.msg_name = &name;
+    msg.msg_namelen = sizeof name;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.data();
+    msg.msg_controllen = control.size();
+    ssize_t n;
+    do {
+        n = ::recvmsg(fd, &msg, flags);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
 
 PosixSocketStack g_posixStack;
 SocketStack *g_stack = &g_posixStack;
@@ -173,16 +192,7 @@ std::size_t PosixIcmpSocket::ReceiveEcho(std::span<std::uint8_t> buffer, std::ui
               buffer.size() - IcmpEnvelope::kHeaderLength};
     alignas(cmsghdr) char control[256];
     msghdr msg{};
-    msg.msg_name = &from;
-    msg.msg_namelen = sizeof from;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = ::recvmsg(fd_.get(), &msg, MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = receiveMessage(fd_.get(), msg, from, iov, control, MSG_DONTWAIT);
     if (n < 0) {
         if (wouldBlock(errno) || isReportedIcmpError(errno)) return 0;
         throwErrno(errno);
@@ -206,16 +216,7 @@ std::size_t PosixIcmpSocket::ReceiveError(std::span<std::uint8_t> buffer, std::u
     iovec iov{request.data(), request.size()};
     alignas(cmsghdr) char control[512];
     msghdr msg{};
-    msg.msg_name = &destination;
-    msg.msg_namelen = sizeof destination;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = ::recvmsg(fd_.get(), &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = receiveMessage(fd_.get(), msg, destination, iov, control, MSG_ERRQUEUE | MSG_DONTWAIT);
     if (n < 0) {
         if (wouldBlock(errno)) return 0;
         throwErrno(errno);
