@@ -14,7 +14,8 @@ struct CodeText {
 
 const CodeText kMessages[] = {
     {10004, "The (blocking) call was canceled using WSACancelBlockingCall."},
-    {10022, "The Windows Sockets version specified by the application is not supported by this DLL."},
+    {10022, "The Windows Sockets version specified "
+             "by the application is not supported by this DLL."},
     {10036, "A blocking Windows Sockets operation is in progress."},
     {10050, "The Windows Sockets implementation has detected that the network subsystem has failed."},
     {10091, "Indicates that the underlying network subsystem is not ready for network communication."},
