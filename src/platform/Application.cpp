@@ -145,11 +145,12 @@ void Application::ProcessMessages() { QCoreApplication::processEvents(); }
 void Application::SetScreenCursor(int cursor)
 {
     cursor_ = cursor;
-    if (cursor == crHourGlass) {
+    if (cursor == crHourGlass || cursor == crAppStart) {
+        const Qt::CursorShape shape = cursor == crHourGlass ? Qt::WaitCursor : Qt::BusyCursor;
         if (cursorOverridden_) {
-            QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::changeOverrideCursor(shape);
         } else {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::setOverrideCursor(shape);
             cursorOverridden_ = true;
         }
     } else if (cursorOverridden_) {

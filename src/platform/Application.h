@@ -17,6 +17,7 @@ class Application {
 public:
     static constexpr int crDefault = 0;
     static constexpr int crHourGlass = -11;
+    static constexpr int crAppStart = -19; // the pointer with an hourglass: busy, yet taking input
 
     static Application &Get();
 

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/StopSignal.h"
+
 #include <cerrno>
 #include <ctime>
 #include <unistd.h>
@@ -14,6 +16,13 @@ Clock &Clock::Get() { return *g_clock; }
 void Clock::Set(Clock *clock) { g_clock = clock ? clock : &g_systemClock; }
 
 QDateTime Clock::Now() { return QDateTime::currentDateTime(); }
+
+bool Clock::Pause(std::uint32_t milliseconds, StopSignal &stop)
+{
+    if (stop.Raised()) return false;
+    Sleep(milliseconds);
+    return !stop.Raised();
+}
 
 std::uint64_t SystemClock::Ticks64()
 {
@@ -31,3 +40,12 @@ void SystemClock::Sleep(std::uint32_t milliseconds)
     // A signal cuts nanosleep short; sleep on for what is left.
     while (nanosleep(&req, &rem) == -1 && errno == EINTR) req = rem;
 }
+
+std::uint64_t SystemClock::Micros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u;
+}
+
+bool SystemClock::Pause(std::uint32_t milliseconds, StopSignal &stop) { return !stop.WaitFor(milliseconds); }

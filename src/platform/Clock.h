@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <cstdint>
 
+class StopSignal;
+
 // Time and process facts of the operating system. Code asks Clock::Get() for them, so
 // that tests can put a fake clock in place that advances time without waiting.
 class Clock {
@@ -17,6 +19,11 @@ public:
     virtual void Sleep(std::uint32_t milliseconds) = 0;
     // The local date and time, as the user's clock shows it.
     virtual QDateTime Now();
+    // Monotonic microseconds, on the same time line as Ticks64.
+    virtual std::uint64_t Micros() { return Ticks64() * 1000u; }
+    // Blocks like Sleep, but a raised stop signal ends the pause at once. True when the
+    // pause ran its whole length.
+    virtual bool Pause(std::uint32_t milliseconds, StopSignal &stop);
 
     // Milliseconds from `then` to now, allowing for a wrap of the counter.
     std::uint64_t GetElapsedTicks(std::uint64_t then) { return Ticks64() - then; }
@@ -32,4 +39,6 @@ public:
     std::uint64_t Ticks64() override;
     std::uint32_t ProcessId() override;
     void Sleep(std::uint32_t milliseconds) override;
+    std::uint64_t Micros() override;
+    bool Pause(std::uint32_t milliseconds, StopSignal &stop) override;
 };

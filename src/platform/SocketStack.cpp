@@ -241,6 +241,16 @@ std::size_t PosixIcmpSocket::ReceiveError(std::span<std::uint8_t> buffer, std::u
 
 bool refused(int err) { return err == EPERM || err == EACCES; }
 
+// Room for the replies of a fast sweep that arrive between two reads: as root the
+// limit of net.core.rmem_max does not apply. Best effort: the default room still works.
+void growReceiveBuffer(int fd)
+{
+    constexpr int kBytes = 8 * 1024 * 1024;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &kBytes, sizeof kBytes) != 0) {
+        (void)::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kBytes, sizeof kBytes);
+    }
+}
+
 // The datagram socket writes its local "port" into the identifier field of every
 // request, in network order. Binding to the port whose bytes are our identifier keeps
 // the identifier ours; if another socket has it, take the kernel's choice and say so.
@@ -252,6 +262,7 @@ std::unique_ptr<IcmpSocket> openDatagramSocket(std::uint16_t identifier)
         throwErrno(errno);
     }
     setOption(fd.get(), IPPROTO_IP, IP_RECVERR, 1);
+    growReceiveBuffer(fd.get());
     setOption(fd.get(), IPPROTO_IP, IP_RECVTTL, 1);
     setOption(fd.get(), IPPROTO_IP, IP_PKTINFO, 1);
 
@@ -300,7 +311,10 @@ QString PosixSocketStack::ResolveHost(const QString &host)
 std::unique_ptr<IcmpSocket> PosixSocketStack::OpenIcmp(int protocol, std::uint16_t identifier)
 {
     UniqueFd fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, protocol));
-    if (fd) return std::make_unique<PosixIcmpSocket>(std::move(fd), IcmpSocket::Kind::Raw, identifier);
+    if (fd) {
+        growReceiveBuffer(fd.get());
+        return std::make_unique<PosixIcmpSocket>(std::move(fd), IcmpSocket::Kind::Raw, identifier);
+    }
     // Without CAP_NET_RAW the system refuses raw sockets; the ping socket that
     // net.ipv4.ping_group_range allows carries echo requests just as well.
     if (refused(errno) && protocol == IPPROTO_ICMP) return openDatagramSocket(identifier);

@@ -35,6 +35,23 @@ int TMemo::Add(const QString &line)
     return index;
 }
 
+void TMemo::AddLines(const QStringList &lines)
+{
+    if (lines.isEmpty()) return;
+    if (lines.size() == 1) {
+        Add(lines.first());
+        return;
+    }
+    const bool empty = Count() == 0;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!empty) cursor.insertBlock();
+    // A line feed in the inserted text starts a new block.
+    cursor.insertText(lines.join(u'\n'));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void TMemo::checkIndex(int index) const
 {
     if (index < 0 || index >= Count())

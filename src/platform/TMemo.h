@@ -12,6 +12,8 @@ public:
 
     // Appends a line (scrolling it into view) and returns its index.
     int Add(const QString &line);
+    // Appends several lines in one edit (scrolling the last into view).
+    void AddLines(const QStringList &lines);
     // Out-of-range indexes throw Exception "List index out of bounds (%d)".
     QString Line(int index) const;
     void SetLine(int index, const QString &line);

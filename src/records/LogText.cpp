@@ -1,5 +1,8 @@
 #include "records/LogText.h"
 
+#include "platform/IPv4Address.h"
+#include "sweep/SweepOutcome.h"
+
 QString LogText::LongTimeFormat(const QLocale &locale)
 {
     const QString format = locale.timeFormat(QLocale::LongFormat);
@@ -43,4 +46,46 @@ QStringList LogText::HeaderBlock(const QDateTime &moment, const QLocale &locale,
     block.append(QStringLiteral("IP Ranges:"));
     for (const QString &range : facts.Ranges) block.append(u'\t' + range);
     return block;
+}
+
+std::vector<LogText::TimedEvent> LogText::SweepEvents(const SweepOutcome &outcome, bool reverseDns)
+{
+    const QString address = IPv4Address::ToText(outcome.Address);
+    std::vector<TimedEvent> events;
+    events.reserve(4);
+    events.push_back({outcome.ProbedAt, QStringLiteral("Ping ") + address});
+    switch (outcome.Result) {
+    case SweepOutcome::Verdict::Answered:
+        events.push_back({outcome.EndedAt, QStringLiteral("Answer")});
+        if (reverseDns) {
+            events.push_back({outcome.EndedAt, QStringLiteral("DNS Lookup ") + address});
+            events.push_back({outcome.NamedAt, outcome.Name});
+        }
+        break;
+    case SweepOutcome::Verdict::Failed:
+        events.push_back({outcome.EndedAt, outcome.Error});
+        events.push_back({outcome.EndedAt, QStringLiteral("No Answer")});
+        break;
+    case SweepOutcome::Verdict::Silent:
+        events.push_back({outcome.EndedAt, QStringLiteral("No Answer")});
+        break;
+    }
+    return events;
+}
+
+LogText::StampCache::StampCache(const QLocale &locale) : locale_(locale)
+{
+    perSecond_ = !LongTimeFormat(locale).contains(u'z');
+}
+
+QString LogText::StampCache::Text(const QDateTime &moment)
+{
+    // Exactly midnight is the date alone, so that moment never comes from the cache.
+    if (!perSecond_ || moment.time() == QTime(0, 0)) return DateTimeText(moment, locale_);
+    const qint64 second = moment.toMSecsSinceEpoch() / 1000;
+    if (second != second_ || text_.isEmpty()) {
+        text_ = DateTimeText(moment, locale_);
+        second_ = second;
+    }
+    return text_;
 }

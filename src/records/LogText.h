@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
+
+struct SweepOutcome;
 
 // The texts of the activity log. The moment and the locale come in as arguments, so
 // that what a line looks like does not depend on when or where it is written.
@@ -25,6 +29,30 @@ public:
     static QString EventLine(const QDateTime &moment, const QLocale &locale, const QString &event);
     // The block written at the start of a sweep when logging is enabled.
     static QStringList HeaderBlock(const QDateTime &moment, const QLocale &locale, const HeaderFacts &facts);
+    // One event line's text and the engine-clock moment (microseconds) it happened at.
+    struct TimedEvent {
+        std::uint64_t At = 0;
+        QString Text;
+    };
+    // The events of one address of a sweep, in order: "Ping " and the address; then
+    // "Answer" (and, with names looked up, "DNS Lookup " and the address, then the name
+    // text), or "No Answer", after the error of a probe that failed.
+    static std::vector<TimedEvent> SweepEvents(const SweepOutcome &outcome, bool reverseDns);
+
+    // Date-time texts for many lines in a row: the text of one second is made once,
+    // unless the time format shows milliseconds.
+    class StampCache {
+    public:
+        explicit StampCache(const QLocale &locale);
+        QString Text(const QDateTime &moment);
+
+    private:
+        QLocale locale_;
+        bool perSecond_ = true;
+        qint64 second_ = -1;
+        QString text_;
+    };
+
     // The locale's long time format without its time-zone field: the log states the
     // local time the user reads on the clock, not the zone it is in.
     static QString LongTimeFormat(const QLocale &locale);

@@ -38,7 +38,12 @@ QString ReverseDNS(const QString &IP)
 QString GetName(const QByteArray &strIP)
 {
     // As inet_addr reads it: a text it cannot read asks for 255.255.255.255.
-    const Resolver::Answer answer = Resolver::Get().HostByAddr(IPv4Address::InetAddr(strIP));
+    return NameText(Resolver::Get(), IPv4Address::InetAddr(strIP));
+}
+
+QString NameText(Resolver &resolver, std::uint32_t address)
+{
+    const Resolver::Answer answer = resolver.HostByAddr(address);
     if (answer.ErrorCode != 0) return WinSockErrorMessage(answer.ErrorCode);
     return answer.HostName;
 }

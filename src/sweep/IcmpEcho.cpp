@@ -67,19 +67,40 @@ constexpr std::array<const char *, 6> kSecurityTexts{
     "Decryption Failed", "Need Authentication", "Need Authorization",
 };
 
+// The echo request that an ICMP error quotes after its own header.
+struct QuotedRequest {
+    std::uint32_t Destination = 0;
+    std::uint16_t Identifier = 0;
+    std::uint16_t Sequence = 0;
+};
+
+std::optional<QuotedRequest> quotedRequest(std::span<const std::uint8_t> d, std::size_t quoteAt)
+{
+    TIdIPv4_ICMP quoted;
+    std::size_t index = quoteAt;
+    if (!quoted.ip_hdr.ReadStruct(d, index)) return std::nullopt;
+    if (quoted.ip_hdr.Version() != 4 || quoted.ip_hdr.HeaderLength() < TIdIPHdr::Size) return std::nullopt;
+    if (!quoted.icmp_hdr.ReadStruct(d, index)) return std::nullopt;
+    if (quoted.ip_hdr.ip_p != kIcmpProtocol || quoted.icmp_hdr.icmp_type != IcmpEcho::kEchoRequest) {
+        return std::nullopt;
+    }
+    return QuotedRequest{quoted.ip_hdr.ip_dst.Number(), quoted.icmp_hdr.icmp_hun.echo_id(),
+                         quoted.icmp_hdr.icmp_hun.echo_seq()};
+}
+
 // The quoted request inside an ICMP error is ours when it went to the target and
 // carries our echo request's identifier and sequence number.
 bool quotesOurRequest(std::span<const std::uint8_t> d, std::size_t quoteAt, const IcmpEcho::Probe &probe)
 {
-    TIdIPv4_ICMP quoted;
-    std::size_t index = quoteAt;
-    if (!quoted.ip_hdr.ReadStruct(d, index)) return false;
-    if (quoted.ip_hdr.Version() != 4 || quoted.ip_hdr.HeaderLength() < TIdIPHdr::Size) return false;
-    if (!quoted.icmp_hdr.ReadStruct(d, index)) return false;
-    return quoted.ip_hdr.ip_p == kIcmpProtocol && quoted.ip_hdr.ip_dst.Number() == probe.Target &&
-           quoted.icmp_hdr.icmp_type == IcmpEcho::kEchoRequest &&
-           quoted.icmp_hdr.icmp_hun.echo_id() == probe.Identifier &&
-           quoted.icmp_hdr.icmp_hun.echo_seq() == probe.Sequence;
+    const std::optional<QuotedRequest> quoted = quotedRequest(d, quoteAt);
+    return quoted && quoted->Destination == probe.Target && quoted->Identifier == probe.Identifier &&
+           quoted->Sequence == probe.Sequence;
+}
+
+bool isErrorType(std::uint8_t type)
+{
+    return type == kUnreachable || type == kTimeExceeded || type == kParameterProblem || type == kSourceQuench ||
+           type == kRedirect;
 }
 
 void writeCommon(const TIdIPv4_ICMP &packet, TReplyStatusTypes kind, TReplyStatus &status)
@@ -245,15 +266,25 @@ IcmpEcho::Outcome IcmpEcho::Decode(std::span<const std::uint8_t> datagram, const
     switch (packet.icmp_hdr.icmp_type) {
     case kEchoReply:
         return decodeEchoReply(datagram, packet, h, probe, now, status, replyData);
-    case kUnreachable:
-    case kTimeExceeded:
-    case kParameterProblem:
-    case kSourceQuench:
-    case kRedirect:
-        return decodeError(datagram, packet, h, *kind, probe, now, status);
     default:
+        if (isErrorType(packet.icmp_hdr.icmp_type)) return decodeError(datagram, packet, h, *kind, probe, now, status);
         // Echo requests (our own, looped back, among them), timestamps and the rest:
         // nothing that this probe asked for.
         return skip(Reason::NotOurs);
     }
+}
+
+std::optional<IcmpEcho::RequestKey> IcmpEcho::RequestOf(std::span<const std::uint8_t> datagram)
+{
+    if (datagram.empty()) return std::nullopt;
+    const std::size_t h = std::size_t(datagram[0] & 0x0F) * 4;
+    if (datagram[0] >> 4 != 4 || h < TIdIPHdr::Size) return std::nullopt;
+    TIdICMPHdr header;
+    std::size_t index = h;
+    if (!header.ReadStruct(datagram, index)) return std::nullopt;
+    if (header.icmp_type == kEchoReply) return RequestKey{header.icmp_hun.echo_id(), header.icmp_hun.echo_seq()};
+    if (!isErrorType(header.icmp_type)) return std::nullopt;
+    const std::optional<QuotedRequest> quoted = quotedRequest(datagram, index);
+    if (!quoted) return std::nullopt;
+    return RequestKey{quoted->Identifier, quoted->Sequence};
 }

@@ -57,6 +57,16 @@ public:
     // `pointer` is the byte that a parameter problem points at.
     static QString TextOf(std::uint8_t type, std::uint8_t code, std::uint8_t pointer = 0);
 
+    // The identifier and sequence number of the request a datagram concerns: an echo
+    // reply's own, or those of the echo request that an ICMP error quotes; nothing for
+    // any other datagram. It tells which of many probes to ask Decode about; whether the
+    // datagram really is that probe's answer is Decode's word alone.
+    struct RequestKey {
+        std::uint16_t Identifier = 0;
+        std::uint16_t Sequence = 0;
+    };
+    static std::optional<RequestKey> RequestOf(std::span<const std::uint8_t> datagram);
+
     // Decodes one received IPv4 datagram for the probe, reading nothing beyond it.
     // Writes the reply record (and, for an answer, the reply data) only when the
     // verdict is Answer or Lost; `now` is the tick count at arrival.

@@ -52,6 +52,8 @@ void TIdCustomIcmpClient::DoReply()
 
 void TIdCustomIcmpClient::InternalPing(const QString &ABuffer, std::uint16_t SequenceID)
 {
+    // A fresh record for every probe: nothing of the previous one shows through.
+    FReplyStatus = TReplyStatus();
     const QString address = SocketStack::Get().ResolveHost(FHost);
     if (SequenceID != 0) FSeqNo = SequenceID;
     PrepareEchoRequest(ABuffer);

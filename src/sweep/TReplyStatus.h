@@ -27,8 +27,8 @@ enum TReplyStatusTypes {
     rsSKIP,
 };
 
-// The outcome of the last probe of an echo client. One record serves all probes of a
-// client; each outcome overwrites the fields it names and leaves the others alone.
+// The outcome of the last probe of an echo client. Every probe starts from a fresh
+// record, so nothing of the previous probe shows through.
 // BytesReceived above 0 means the address answered.
 struct TReplyStatus {
     int BytesReceived = 0;

@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "sweep/IdIcmpClient.h"
+#include "sweep/SweepEngine.h"
 #include "platform/TMaskEdit.h"
 #include "platform/TMemo.h"
 #include "platform/TStatusMemo.h"
@@ -185,6 +186,13 @@ void TForm1::FormCreate()
 
 bool TForm1::AppTerminateProc()
 {
+    // A sweep still running is cancelled and waited for (at most its time-out): its
+    // closing steps run first, so the log saved below holds its end.
+    if (Scanning && engine_ && engine_->Running()) {
+        CancelBtnClick();
+        closeRequested_ = false;
+        engine_->Wait();
+    }
     try {
         WriteIniFile();
         if (WriteLogChk->isChecked()) SaveLogFile();
@@ -212,7 +220,8 @@ void TForm1::UpdBtn()
                                       BrowseBtn, ResultFileEdt, DNSchk, WriteResultChk, WriteLogChk};
     for (QWidget *w : stateControls)
         w->setEnabled(!Scanning);
-    Application::Get().SetScreenCursor(Scanning ? Application::crHourGlass : Application::crDefault);
+    // The window takes clicks while sweeping: the pointer with the hourglass.
+    Application::Get().SetScreenCursor(Scanning ? Application::crAppStart : Application::crDefault);
 
     ScanBtn->setEnabled(IpRangeLst->count() > 0 && !Scanning);
     const bool selected = SelectedRangeIndex() >= 0 && !Scanning;
@@ -245,7 +254,11 @@ void TForm1::BrowseBtnClick()
     if (SaveDialog1.Execute()) ResultFileEdt->setText(SaveDialog1.FileName);
 }
 
-void TForm1::CancelBtnClick() { CancelPingSendt = true; }
+void TForm1::CancelBtnClick()
+{
+    CancelPingSendt = true;
+    if (engine_) engine_->Cancel();
+}
 
 void TForm1::ApplyMarkerRule()
 {
@@ -282,6 +295,12 @@ void TForm1::IpRangeEditBtnClick()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    if (Scanning && engine_ && engine_->Running()) {
+        // The sweep stops after the probe in progress; its end then closes the program.
+        closeRequested_ = true;
+        CancelBtnClick();
+        return;
+    }
     Application::Get().Guard([] { Application::Get().Terminate(); });
 }
 

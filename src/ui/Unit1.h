@@ -3,10 +3,13 @@
 #include "platform/TFileDialog.h"
 #include "platform/TStringList.h"
 #include "sweep/SweepAddressList.h"
+#include "sweep/SweepOutcome.h"
+#include "sweep/SweepResults.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -20,11 +23,13 @@ class TMaskEdit;
 class TMemo;
 class TStatusMemo;
 class TIdIcmpClient;
+class SweepEngine;
 
-// The main window. Its controls are the only copy of the program's state: the options,
-// the range list and the result lists. Handlers are named after control and event.
-// Methods of other subsystems are defined in their folders: the sweep in sweep/, the
-// log, result file, settings and import in records/.
+// The main window. Its controls hold the options and the range list; the outcomes of the
+// last sweep live in a result model that the lists are made from. Handlers are named
+// after control and event. The window's part of the sweep, the log, the result file,
+// the settings and the import are defined in the Unit1*.cpp files beside this one; the
+// work itself is done by the sweep engine and the records.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -104,20 +109,28 @@ public:
     // Settings file (records/SettingsFile.cpp).
     void ReadIniFile();
     void WriteIniFile();
-    // Sweep (sweep/Sweep.cpp).
+    // Sweep (Unit1Sweep.cpp). ScanBtnClick checks, logs the header, and starts the
+    // engine (Ping); the outcomes come back in batches, and SweepEnded does the closing
+    // steps. No probe, pause or name lookup runs on this thread.
     void ScanBtnClick();
     void FlushBeforePing();
     bool MakeIPList();
     void Ping();
-    bool IPExists(const QString &IPAddr);
+    // Whether the address answered in the current or last sweep.
+    bool IPExists(const QString &IPAddr) const;
     void MakeAbuffer();
     void OpdProgressBar(int Position);
+    // The engine of the current or last sweep (nullptr before the first), and the
+    // outcomes it reported.
+    SweepEngine *Engine() const { return engine_.get(); }
+    const SweepResults &Results() const { return results_; }
     // The sweep's address list, its time-out and the echo data, for tests.
     const SweepAddressList &IPsList() const { return IPsListStr; }
     int PingTimeOutValue() const { return PingTimeOut; }
     const QString &EchoData() const { return Abuffer; }
 
-    // Termination procedure: saves the settings and, when enabled, the log.
+    // Termination procedure: ends a sweep still running (cancelled, and waited for),
+    // then saves the settings and, when enabled, the log.
     bool AppTerminateProc();
 
     // Range import (records/RangeImport.cpp).
@@ -132,7 +145,8 @@ public:
 
 protected:
     // Closing the window asks the application to terminate; the window stays on the
-    // screen until the message loop has ended.
+    // screen until the message loop has ended. During a sweep the close cancels it
+    // first, and the termination follows when the sweep has ended.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -140,6 +154,13 @@ private:
     QString PingTimeOutStr;
     int PingTimeOut = 0;
     QString Abuffer;
+    std::unique_ptr<SweepEngine> engine_;
+    SweepResults results_;
+    bool sweepDns_ = false;
+    bool closeRequested_ = false;
+    void ShowOutcomes(const QList<SweepOutcome> &outcomes);
+    void ShowProgress(const SweepProgress &progress);
+    void SweepEnded(bool cancelled);
     void createRangeBox();
     void createResultLists();
     void createConfigurationBox();

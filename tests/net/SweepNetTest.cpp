@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -27,7 +29,7 @@ public:
     std::uint64_t Ticks64() override { return real.Ticks64(); }
     std::uint32_t ProcessId() override { return real.ProcessId(); }
     void Sleep(std::uint32_t milliseconds) override { paused += milliseconds; }
-    std::uint64_t paused = 0;
+    std::atomic<std::uint64_t> paused{0};
     SystemClock real;
 };
 
@@ -39,6 +41,13 @@ std::string Events()
         out += (tab > 0 ? line.mid(tab + 1) : line).toStdString() + "|";
     }
     return out;
+}
+
+// Starts a sweep in the window and lets the event loop run until it has ended.
+void Sweep()
+{
+    Application::Get().Guard([] { Form1->ScanBtnClick(); });
+    if (!QTest::qWaitFor([] { return !Form1->Scanning; }, 60'000)) Form1->CancelBtnClick();
 }
 
 std::string Joined(const QStringList &lines) { return lines.join(u'|').toStdString(); }
@@ -64,7 +73,7 @@ TEST_F(SweepNetTest, LoopbackSilentUnreachableAndNeighbourWithNames)
             Form1->IpRangeLst->addItems({"127.0.0.1 - 127.0.0.1", "192.0.2.99 - 192.0.2.99",
                                          "203.0.113.5 - 203.0.113.5", "198.51.100.2 - 198.51.100.2",
                                          "127.0.0.1 - 127.0.0.1"});
-            Application::Get().Guard([] { Form1->ScanBtnClick(); });
+            Sweep();
             Clock::Set(nullptr);
 
             child.Put("answer", Joined(Form1->Answer->Lines()));
@@ -98,7 +107,7 @@ TEST_F(SweepNetTest, TheRealPauseFollowsEveryProbe)
         Form1->DNSchk->setChecked(false);
         Form1->IpRangeLst->addItems({"127.0.0.1 - 127.0.0.2"});
         const auto start = std::chrono::steady_clock::now();
-        Application::Get().Guard([] { Form1->ScanBtnClick(); });
+        Sweep();
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         child.Put("ms", std::to_string(ms));

@@ -49,6 +49,7 @@ void FakeSocketStack::Reset()
     waitError.reset();
     socketIdentifier.reset();
     onSend = nullptr;
+    failSend = nullptr;
     sent.clear();
     waits.clear();
     buffers.clear();
@@ -96,6 +97,9 @@ std::size_t FakeSocketStack::SendFrom(int socket, std::span<const std::uint8_t> 
                                       std::uint32_t address)
 {
     if (sendError) throw ESocketError(*sendError);
+    if (failSend) {
+        if (const int code = failSend(address)) throw ESocketError(code);
+    }
     Sent s{QByteArray(reinterpret_cast<const char *>(datagram.data()), qsizetype(datagram.size())),
            address, socket};
     sent.push_back(s);

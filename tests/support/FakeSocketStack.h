@@ -35,6 +35,8 @@ public:
     QHash<QString, QString> names;         // host name -> address text
     std::optional<int> openError;          // OpenIcmp throws ESocketError(code)
     std::optional<int> sendError;          // SendTo throws ESocketError(code)
+    // Asked before every send: a code other than 0 makes that send throw it.
+    std::function<int(std::uint32_t address)> failSend;
     bool shortSend = false;                // SendTo reports one byte fewer
     std::optional<int> waitError;          // WaitReadable throws ESocketError(code)
     // Acts like a datagram ICMP socket that chose this identifier itself.

@@ -151,7 +151,7 @@ TEST_F(EchoClientTest, AnswerWithoutDataStillCountsAsAnAnswer)
     EXPECT_EQ(client.ReplyStatus().ReplyStatusType, rsEcho);
 }
 
-TEST_F(EchoClientTest, TimeOutRecordKeepsCodeRedirectHostNameAndPacketNumber)
+TEST_F(EchoClientTest, EveryProbeStartsFromAFreshRecord)
 {
     // A first probe leaves a code behind: an unreachable about our request.
     stack.onSend = [this](const FakeSocketStack::Sent &s) {
@@ -175,9 +175,17 @@ TEST_F(EchoClientTest, TimeOutRecordKeepsCodeRedirectHostNameAndPacketNumber)
     EXPECT_EQ(r.SequenceId, 3490);
     EXPECT_EQ(r.TimeToLive, 0);
     EXPECT_EQ(r.MsRoundTripTime, 300u);
-    EXPECT_EQ(r.MsgCode, 1) << "kept from the probe before";
+    EXPECT_EQ(r.MsgCode, 0) << "nothing kept from the probe before";
     EXPECT_EQ(Elapsed(start), 300u);
     EXPECT_EQ(replies, 2) << "a time-out is a completed probe";
+
+    // A code without a text of its own no longer shows the previous probe's message.
+    stack.onSend = [this](const FakeSocketStack::Sent &s) {
+        stack.Arrive(2, ErrorAbout(kLocal, kLocal, 3, 3, AsSent(s.bytes)));
+    };
+    client.Ping(kBlanks);
+    EXPECT_EQ(client.ReplyStatus().MsgCode, 3);
+    EXPECT_EQ(client.ReplyStatus().Msg, QString());
 }
 
 TEST_F(EchoClientTest, ReceiveTimeoutZeroPollsOnce)

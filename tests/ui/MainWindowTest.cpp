@@ -76,7 +76,7 @@ TEST_P(EnableRules, FollowStateListAndSelection)
                                                        Form1->WriteResultChk, Form1->WriteLogChk})
         EXPECT_EQ(w->isEnabled(), c.optionsEnabled) << c.name << ' ' << w->objectName().toStdString();
     EXPECT_TRUE(Form1->IpRangeLst->isEnabled()) << c.name;
-    EXPECT_EQ(Application::Get().ScreenCursor(), c.scanning ? Application::crHourGlass : Application::crDefault);
+    EXPECT_EQ(Application::Get().ScreenCursor(), c.scanning ? Application::crAppStart : Application::crDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor() != nullptr, c.scanning) << c.name;
 }
 

@@ -13,6 +13,7 @@
 #include "support/FormsFixture.h"
 #include "support/IcmpPackets.h"
 #include "sweep/IdIcmpClient.h"
+#include "sweep/SweepEngine.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -26,6 +27,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -83,7 +89,22 @@ protected:
         for (const auto &s : stack.sent) out.append(IpAddress(s.address));
         return out;
     }
-    void sweep() { Application::Get().Guard([] { Form1->ScanBtnClick(); }); }
+    // Clicks "Start &Ping" and lets the event loop run until the sweep has ended.
+    static void sweep()
+    {
+        Application::Get().Guard([] { Form1->ScanBtnClick(); });
+        finishSweep();
+    }
+    static void finishSweep()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Form1->Scanning; }, 30'000)) << "the sweep ends";
+    }
+    // Runs `what` on the GUI thread and waits for it, from the engine's thread: the
+    // engine goes on only once the window has handled it, as a user's click would be.
+    static void onGuiThread(const std::function<void()> &what)
+    {
+        QMetaObject::invokeMethod(Form1, what, Qt::BlockingQueuedConnection);
+    }
 
     FakeClock clock;
     FakeSocketStack stack{clock};
@@ -126,8 +147,9 @@ TEST_F(SweepTest, SortsAddressesLogsEveryStepAndWritesTheAddressList)
               QByteArray("192.0.2.1\r\n192.0.2.2\r\n192.0.2.3\r\n192.0.2.4\r\n"));
     EXPECT_EQ(TStringList::Decode(TempDir::readBytes(dir.path("KelvaraLog.txt"))), Form1->Status->Lines.Lines);
     // The echo client got the sweep's settings; the pause follows every completed probe only.
-    EXPECT_EQ(Form1->IdIcmpClient1->PacketSize(), 24);
-    EXPECT_EQ(Form1->IdIcmpClient1->ReceiveTimeout(), 300);
+    // Every request carries 24 bytes of echo data; the pause follows every completed
+    // probe only.
+    for (const auto &sent : stack.sent) EXPECT_EQ(sent.bytes.size(), 16 + 24);
     EXPECT_EQ(clock.slept, 3u * 2000u);
     EXPECT_GE(clock.now - before, 3u * 2000u + 300u);
     EXPECT_FALSE(Form1->Scanning);
@@ -150,20 +172,22 @@ TEST_F(SweepTest, WithoutDnsLookupAndLogOptionTheLinesAreBareAndNoHeaderIsWritte
     EXPECT_TRUE(resolver.asked.empty());
 }
 
-TEST_F(SweepTest, CancelDuringAddressKStillProbesTheNextOne)
+TEST_F(SweepTest, CancelDuringAddressKEndsTheSweepAfterIt)
 {
     PutRanges({"198.51.100.1 - 198.51.100.6"});
     onProbe = [](const QString &address) {
-        // The click waits in the queue until the loop pumps messages, before the next probe.
-        if (address == "198.51.100.2") QMetaObject::invokeMethod(Form1->CancelBtn, "click", Qt::QueuedConnection);
+        // The click is handled while address 2 is being probed.
+        if (address == "198.51.100.2") onGuiThread([] { Form1->CancelBtn->click(); });
     };
     sweep();
-    EXPECT_EQ(sentTo(), (QStringList{"198.51.100.1", "198.51.100.2", "198.51.100.3"}));
+    EXPECT_EQ(sentTo(), (QStringList{"198.51.100.1", "198.51.100.2"}));
     const QStringList log = LogEvents();
     EXPECT_EQ(log.mid(log.size() - 5),
-              (QStringList{"Ping 198.51.100.3", "No Answer", "Ping Canceled by user", "Done", " "}));
+              (QStringList{"Ping 198.51.100.2", "No Answer", "Ping Canceled by user", "Done", " "}));
     EXPECT_EQ(log.count("Ping Canceled by user"), 1);
+    EXPECT_EQ(Form1->NoAnswer->Lines(), (QStringList{"198.51.100.1", "198.51.100.2"}));
     EXPECT_TRUE(Form1->CancelPingSendt) << "the flag stays set until the next sweep";
+    EXPECT_EQ(clock.slept, 2000u) << "no pause after the cancelled probe";
 
     onProbe = nullptr;
     stack.sent.clear();
@@ -171,21 +195,46 @@ TEST_F(SweepTest, CancelDuringAddressKStillProbesTheNextOne)
     EXPECT_EQ(stack.sent.size(), 6u) << "the next sweep clears the flag";
 }
 
-TEST_F(SweepTest, SweepingStateDuringTheProbes)
+TEST_F(SweepTest, TheWindowRunsDuringThePauseAndACancelEndsThePause)
+{
+    // Real pauses: the GUI thread's timers fire while the engine waits its 2,000 ms.
+    clock.realPauses = true;
+    alive = {"192.0.2.1", "192.0.2.2"};
+    Form1->DNSchk->setChecked(false);
+    PutRanges({"192.0.2.1 - 192.0.2.2"});
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // Cancel once the window has been seen running during the pause.
+        if (++ticks == 20) Form1->CancelBtn->click();
+    });
+    timer.start();
+    sweep();
+    EXPECT_GE(ticks, 20);
+    EXPECT_EQ(sentTo(), QStringList{"192.0.2.1"});
+    EXPECT_LT(clock.slept, 2000u) << "the cancel ended the pause";
+    const QStringList log = LogEvents();
+    EXPECT_EQ(log.mid(log.size() - 4), (QStringList{"Answer", "Ping Canceled by user", "Done", " "}));
+}
+
+TEST_F(SweepTest, SweepingStateWhileTheEngineRuns)
 {
     PutRanges({"192.0.2.1 - 192.0.2.2"});
-    bool cancelOnly = false;
-    int cursor = 0;
-    onProbe = [&](const QString &) {
-        cancelOnly = Form1->Scanning && Form1->CancelBtn->isEnabled() && !Form1->ScanBtn->isEnabled() &&
-                     !Form1->AddNetBtn->isEnabled() && !Form1->ImportBtn->isEnabled() &&
-                     !Form1->DNSchk->isEnabled() && !Form1->TimeOutEdt->isEnabled();
-        cursor = Application::Get().ScreenCursor();
-    };
-    sweep();
-    EXPECT_TRUE(cancelOnly);
-    EXPECT_EQ(cursor, Application::crHourGlass);
+    Application::Get().Guard([] { Form1->ScanBtnClick(); });
+    // The click handler has returned; the engine probes on its own thread.
+    EXPECT_TRUE(Form1->Scanning);
+    EXPECT_TRUE(Form1->CancelBtn->isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{Form1->ScanBtn, Form1->AddNetBtn, Form1->ImportBtn,
+                                                       Form1->DNSchk, Form1->TimeOutEdt})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(Application::Get().ScreenCursor(), Application::crAppStart);
+    // A second click queued before the buttons changed starts nothing.
+    Form1->ScanBtnClick();
+    finishSweep();
+    EXPECT_EQ(stack.sent.size(), 2u);
     EXPECT_FALSE(Form1->CancelBtn->isEnabled());
+    EXPECT_EQ(Application::Get().ScreenCursor(), Application::crDefault);
 }
 
 TEST_F(SweepTest, RefusalsBeforeAnythingHappens)
@@ -210,7 +259,7 @@ TEST_F(SweepTest, RefusalsBeforeAnythingHappens)
 TEST_F(SweepTest, ASlashEightIsTakenAndListedWhole)
 {
     PutRanges({"10.0.0.0 - 10.255.255.255"});
-    onProbe = [](const QString &) { Form1->CancelPingSendt = true; };
+    onProbe = [](const QString &) { onGuiThread([] { Form1->CancelBtnClick(); }); };
     sweep();
     EXPECT_EQ(Form1->IPsList().Count(), 16777216u);
     // "10." and three octets and CR LF per line: 7 fixed characters, and the octets'
@@ -240,6 +289,7 @@ TEST_F(SweepTest, TimeOutWithBlanksBetweenDigitsIsReadWithoutThem)
     sweep();
     EXPECT_EQ(Form1->PingTimeOutValue(), 12);
     EXPECT_EQ(stack.waits.front(), 12);
+    EXPECT_EQ(Form1->Engine()->Plan().TimeOutMs, 12);
 }
 
 TEST_F(SweepTest, UnwritableAddressListReportsAndReturnsToIdle)
@@ -273,27 +323,62 @@ TEST_F(SweepTest, ProgressBarFollowsTheProbes)
 {
     PutRanges({"192.0.2.1 - 192.0.2.3"});
     QList<int> seen;
-    onProbe = [&](const QString &) { seen.append(Form1->ProgressBar->value()); };
+    QObject::connect(Form1->ProgressBar, &QProgressBar::valueChanged, [&](int v) { seen.append(v); });
     sweep();
-    EXPECT_EQ(seen, (QList<int>{0, 1, 2}));
     EXPECT_EQ(Form1->ProgressBar->maximum(), 2);
     EXPECT_EQ(Form1->ProgressBar->value(), 0);
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen.last(), 0) << "back to 0 at the end";
+    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 2);
 }
 
-TEST_F(SweepTest, CloseDuringASweepSavesAtOnceAndTheSweepRunsOn)
+TEST_F(SweepTest, IPExistsTellsWhetherTheAddressAnswered)
+{
+    alive = {"192.0.2.2"};
+    PutRanges({"192.0.2.1 - 192.0.2.3"});
+    sweep();
+    EXPECT_TRUE(Form1->IPExists("192.0.2.2"));
+    EXPECT_FALSE(Form1->IPExists("192.0.2.1"));
+    EXPECT_FALSE(Form1->IPExists("192.0.2.9"));
+    EXPECT_EQ(Form1->Results().Count(), 3u);
+    EXPECT_EQ(Form1->Results().AnsweredCount(), 1u);
+}
+
+TEST_F(SweepTest, CloseDuringASweepCancelsItThenSavesAndEnds)
 {
     Form1->WriteLogChk->setChecked(true);
     PutRanges({"192.0.2.1 - 192.0.2.3"});
-    bool settingsDuringSweep = false;
+    bool settingsDuringSweep = true;
     onProbe = [&](const QString &address) {
-        if (address == "192.0.2.1") QMetaObject::invokeMethod(Form1, "close", Qt::QueuedConnection);
-        if (address == "192.0.2.3") settingsDuringSweep = QFileInfo::exists(dir.path("Kelvara.ini"));
+        if (address == "192.0.2.1") {
+            onGuiThread([] { Form1->close(); });
+            settingsDuringSweep = QFileInfo::exists(dir.path("Kelvara.ini"));
+        }
     };
     sweep();
-    EXPECT_TRUE(settingsDuringSweep) << "the settings are written when the close is handled";
-    EXPECT_EQ(stack.sent.size(), 3u) << "the sweep runs on to its end";
-    EXPECT_TRUE(Application::Get().Terminated());
+    EXPECT_FALSE(settingsDuringSweep) << "nothing is saved while the probe in progress runs";
+    EXPECT_EQ(stack.sent.size(), 1u) << "the close cancels the sweep";
+    EXPECT_TRUE(Application::Get().Terminated()) << "and the program ends after it";
+    EXPECT_TRUE(QFileInfo::exists(dir.path("Kelvara.ini")));
+    const QStringList log = LogEvents();
+    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{"Ping Canceled by user", "Done", " "}));
+    EXPECT_EQ(TStringList::Decode(TempDir::readBytes(dir.path("KelvaraLog.txt"))), Form1->Status->Lines.Lines);
+}
+
+TEST_F(SweepTest, TerminatingDuringASweepWaitsForItsEnd)
+{
+    // The engine sits in the real pause after the first probe when the end comes.
+    clock.realPauses = true;
+    PutRanges({"192.0.2.1 - 192.0.2.200"});
+    Application::Get().Guard([] { Form1->ScanBtnClick(); });
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Results().Count() == 1; }, 10'000));
+    ASSERT_TRUE(Form1->Scanning);
+    // Any other way of ending the program: the sweep is cancelled and its end written.
+    EXPECT_TRUE(Application::Get().Terminate());
+    EXPECT_FALSE(Form1->Scanning);
+    EXPECT_EQ(stack.sent.size(), 1u);
     EXPECT_EQ(LogEvents().last(), " ");
+    EXPECT_TRUE(QFileInfo::exists(dir.path("KelvaraLog.txt")));
 }
 
 TEST_F(SweepTest, FailedSaveAtShutdownAsksWhetherToQuitWithoutSaving)

@@ -1,0 +1,180 @@
+// The window's part of a sweep: "Start &Ping" checks what it needs, writes the log's
+// header, fills the address list and hands the sweep to the engine, which probes on a
+// thread of its own. Outcomes come back in address order and in batches; the window
+// logs them, fills its lists and moves the progress bar, and stays responsive all the
+// while. When the engine has ended, the closing steps run: "Done", the log file, the
+// idle state and the result file.
+#include "ui/Unit1.h"
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/IPv4Address.h"
+#include "platform/IntegerReading.h"
+#include "platform/Resolver.h"
+#include "platform/SocketStack.h"
+#include "platform/TMaskEdit.h"
+#include "platform/TMemo.h"
+#include "platform/TStatusMemo.h"
+#include "records/LogText.h"
+#include "sweep/SweepEngine.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+
+namespace {
+
+// The data of every echo request: the echo data cut to the packet size of 24.
+constexpr int kPacketSize = 24;
+
+} // namespace
+
+void TForm1::ScanBtnClick()
+{
+    // The button is disabled while sweeping; a click that was queued before does nothing.
+    if (Scanning) return;
+    if (WriteResultChk->isChecked() && ResultFileEdt->text().isEmpty()) {
+        Dialogs::Get().ShowError(QStringLiteral("No Result Filename"));
+        return;
+    }
+    // Refused before anything else happens, like a missing result file name.
+    const std::uint64_t total = SweepAddressList::CountOf(RangeEntries());
+    if (total > SweepAddressList::MaxAddresses) {
+        Dialogs::Get().ShowError(
+            QStringLiteral("Too many addresses in the IP ranges: %1 (at most 16777216).").arg(total));
+        return;
+    }
+
+    WriteHeaderInLog();
+    PingTimeOutStr = TimeOutEdt->Text();
+    PingTimeOutStr.remove(u' ');
+    PingTimeOut = IntegerReading::StrToInt(PingTimeOutStr);
+
+    CancelPingSendt = false;
+    Scanning = true;
+    UpdBtn();
+    try {
+        FlushBeforePing();
+        MakeIPList();
+        Ping();
+    } catch (...) {
+        // A file that cannot be written ends the handler; the window goes back to
+        // idle before the error is reported.
+        Scanning = false;
+        UpdBtn();
+        OpdProgressBar(0);
+        throw;
+    }
+}
+
+void TForm1::FlushBeforePing()
+{
+    IPsListStr.Clear();
+    ResultFile->clear();
+    NoAnswer->Clear();
+    Answer->Clear();
+    results_.Clear(DNSchk->isChecked());
+}
+
+bool TForm1::MakeIPList()
+{
+    IPsListStr.AddEntries(RangeEntries());
+    IPsListStr.SaveToFile(DefDir + QStringLiteral("ip2ping.txt"));
+    return IPsListStr.Count() > 0;
+}
+
+void TForm1::Ping()
+{
+    SweepPlan plan;
+    plan.Addresses = IPsListStr;
+    plan.TimeOutMs = PingTimeOut;
+    sweepDns_ = DNSchk->isChecked();
+    plan.ReverseDns = sweepDns_;
+    plan.Mode = SweepPlan::Pacing::Paced;
+    plan.EchoData = Abuffer.left(kPacketSize).toLatin1();
+
+    OpdProgressBar(0);
+    engine_ = std::make_unique<SweepEngine>(std::move(plan), SocketStack::Get(), Clock::Get(), Resolver::Get());
+    connect(engine_.get(), &SweepEngine::OutcomesReady, this, [this](const QList<SweepOutcome> &outcomes) {
+        Application::Get().Guard([&] { ShowOutcomes(outcomes); });
+    });
+    connect(engine_.get(), &SweepEngine::ProgressChanged, this, &TForm1::ShowProgress);
+    connect(engine_.get(), &SweepEngine::Finished, this,
+            [this](bool cancelled) { Application::Get().Guard([&] { SweepEnded(cancelled); }); });
+    engine_->Start();
+}
+
+void TForm1::ShowOutcomes(const QList<SweepOutcome> &outcomes)
+{
+    // Engine-clock times become wall-clock times from the moment the sweep started.
+    const QDateTime started = Clock::Get().Now();
+    const std::uint64_t nowMicros = Clock::Get().Micros();
+    LogText::StampCache stamps(QLocale::system());
+    QStringList &log = Status->Lines.Lines;
+    QStringList replies, silent, results;
+    for (const SweepOutcome &o : outcomes) {
+        for (const LogText::TimedEvent &e : LogText::SweepEvents(o, sweepDns_)) {
+            const qint64 agoMs = e.At <= nowMicros ? qint64((nowMicros - e.At) / 1000u) : 0;
+            log.append(stamps.Text(started.addMSecs(-agoMs)) + u'\t' + e.Text);
+        }
+        replies += SweepResults::ReplyLines(o, sweepDns_);
+        silent += SweepResults::NoReplyLines(o);
+        results += SweepResults::ResultLines(o, sweepDns_);
+    }
+    results_.Add(outcomes);
+    Answer->AddLines(replies);
+    NoAnswer->AddLines(silent);
+    ResultFile->addItems(results);
+}
+
+void TForm1::ShowProgress(const SweepProgress &progress)
+{
+    // The bar shows the address being probed: the count of those done.
+    OpdProgressBar(int(std::min<std::uint64_t>(progress.Done, IPsListStr.Count() - 1)));
+}
+
+void TForm1::SweepEnded(bool cancelled)
+{
+    if (cancelled) WriteInLog(QStringLiteral("Ping Canceled by user"));
+    Scanning = false;
+    try {
+        WriteInLog(QStringLiteral("Done"));
+        Status->Lines.Lines.append(QStringLiteral(" "));
+        SaveLogFile();
+    } catch (...) {
+        UpdBtn();
+        OpdProgressBar(0);
+        closeRequested_ = false;
+        throw;
+    }
+    UpdBtn();
+    OpdProgressBar(0);
+    const bool writeResult = WriteResultChk->isChecked() && !ResultFileEdt->text().isEmpty();
+    if (!closeRequested_) {
+        if (writeResult) WriteResultFile();
+        return;
+    }
+    // The close that cancelled the sweep goes on now, also when the result file fails.
+    closeRequested_ = false;
+    if (writeResult) Application::Get().Guard([this] { WriteResultFile(); });
+    Application::Get().Terminate();
+}
+
+bool TForm1::IPExists(const QString &IPAddr) const
+{
+    const std::optional<std::uint32_t> address = IPv4Address::Parse(IPAddr);
+    return address && results_.Answered(*address);
+}
+
+void TForm1::MakeAbuffer() { Abuffer += QString(255, u' '); }
+
+void TForm1::OpdProgressBar(int Position)
+{
+    ProgressBar->setMinimum(0);
+    // A bar whose maximum equals its minimum shows a busy animation, not a position,
+    // so a sweep of one address keeps a maximum of 1.
+    ProgressBar->setMaximum(std::max(static_cast<int>(IPsListStr.Count()) - 1, 1));
+    ProgressBar->setValue(Position);
+}
