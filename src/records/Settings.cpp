@@ -20,6 +20,12 @@ bool Settings::BoolValue(const QString &text, bool defaultValue)
     return IntegerReading::StrToIntDef(text, defaultValue ? 1 : 0) != 0;
 }
 
+int Settings::BoundedValue(const QString &text, int low, int high, int defaultValue)
+{
+    const std::optional<int> value = IntegerReading::TryStrToInt(text);
+    return value && *value >= low && *value <= high ? *value : defaultValue;
+}
+
 std::optional<Settings> Settings::Read(const QString &programFolder)
 {
     const QString fileName = FileName(programFolder);
@@ -34,6 +40,10 @@ std::optional<Settings> Settings::Read(const QString &programFolder)
     // Key names do not matter: every key of the section is one entry, in file order.
     for (const ProfileFile::KeyValue &kv : ini.ReadSectionValues(kIpRange)) s.IpRanges.append(kv.second);
     s.ImportFile = ini.ReadString(kImport, QStringLiteral("ImportFile"), QStringLiteral("no"));
+    const QString fast = ini.ReadString(kConfig, QStringLiteral("FastSweep"), QString());
+    s.FastSweep = fast == QStringLiteral("1");
+    s.ProbeRate = BoundedValue(ini.ReadString(kConfig, QStringLiteral("ProbeRate"), QString()), 0, kMaxProbeRate, 1000);
+    s.Retries = BoundedValue(ini.ReadString(kConfig, QStringLiteral("Retries"), QString()), 0, kMaxRetries, 1);
     return s;
 }
 
@@ -51,4 +61,7 @@ void Settings::Write(const QString &programFolder) const
         ranges.emplace_back(u'R' + QString::number(i + 1), IpRanges[i]);
     ini.WriteSection(kIpRange, ranges);
     ini.WriteString(kImport, QStringLiteral("ImportFile"), ImportFile.isEmpty() ? QStringLiteral("no") : ImportFile);
+    ini.WriteString(kConfig, QStringLiteral("FastSweep"), boolText(FastSweep));
+    ini.WriteString(kConfig, QStringLiteral("ProbeRate"), QString::number(ProbeRate));
+    ini.WriteString(kConfig, QStringLiteral("Retries"), QString::number(Retries));
 }

@@ -16,6 +16,13 @@ public:
     QString ResFile;         // empty: not written, the stored value stays
     QStringList IpRanges;
     QString ImportFile = QStringLiteral("no");
+    // The fast sweep: on or off, its requests per second (0: as fast as the machine
+    // sends) and the further requests an address still silent at its time-out gets.
+    bool FastSweep = false;
+    int ProbeRate = 1000;
+    int Retries = 1;
+    static constexpr int kMaxProbeRate = 1'000'000;
+    static constexpr int kMaxRetries = 10;
 
     static QString FileName(const QString &programFolder);
 
@@ -29,4 +36,6 @@ public:
     // A stored boolean: any non-zero integer (decimal, or hexadecimal after "0x") is
     // true, zero is false, and anything else gives the default.
     static bool BoolValue(const QString &text, bool defaultValue);
+    // A stored integer from `low` to `high`; anything else gives the default.
+    static int BoundedValue(const QString &text, int low, int high, int defaultValue);
 };

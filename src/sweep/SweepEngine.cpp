@@ -12,7 +12,6 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -79,12 +78,13 @@ public:
           names_(paced_ ? 1 : kNameThreads)
     {
         receiveBuffer_.resize(IcmpEcho::kLargestDatagram);
-        const int rate = paced_ ? 0 : std::max(plan.Rate, 0);
-        ratePerMicro_ = rate / 1e6;
+        rate_ = paced_ ? 0 : std::max(plan.Rate, 0);
         // The bucket holds a few milliseconds' worth of requests, so that no short
-        // stretch of time sees much more than its share.
-        burst_ = std::max(1.0, rate / 200.0);
-        tokens_ = 1.0;
+        // stretch of time sees much more than its share. Credit is counted in
+        // requests x 1,000,000, so that a rate in requests per second adds exactly
+        // `rate` per microsecond.
+        burst_ = std::max<std::int64_t>(1, rate_ / 200) * kCreditPerRequest;
+        credit_ = kCreditPerRequest;
         retries_ = paced_ ? 0 : std::max(plan.Retries, 0);
     }
 
@@ -144,9 +144,10 @@ private:
     std::uint64_t next_ = 0; // the next address to start
     bool pauseNext_ = false;
     std::uint64_t busyUntil_ = 0;
-    double ratePerMicro_ = 0;
-    double burst_ = 1;
-    double tokens_ = 1;
+    static constexpr std::int64_t kCreditPerRequest = 1'000'000;
+    std::int64_t rate_ = 0;
+    std::int64_t burst_ = kCreditPerRequest;
+    std::int64_t credit_ = kCreditPerRequest;
     std::uint64_t refilledAt_ = 0;
     int retries_ = 0;
 };
@@ -202,8 +203,8 @@ void SweepEngine::Loop::expire(std::uint64_t now)
 
 void SweepEngine::Loop::refill(std::uint64_t now)
 {
-    if (ratePerMicro_ <= 0) return;
-    tokens_ = std::min(burst_, tokens_ + double(now - refilledAt_) * ratePerMicro_);
+    if (rate_ <= 0) return;
+    credit_ = std::min<std::int64_t>(burst_, credit_ + std::int64_t(now - refilledAt_) * rate_);
     refilledAt_ = now;
 }
 
@@ -225,7 +226,7 @@ void SweepEngine::Loop::sendDue()
         const bool retry = !retryQueue_.empty();
         if (!retry && (next_ >= total || (paced_ && !active_.empty()))) return;
         refill(now);
-        if (ratePerMicro_ > 0 && tokens_ < 1.0) return;
+        if (rate_ > 0 && credit_ < kCreditPerRequest) return;
 
         std::uint64_t index = 0;
         if (retry) {
@@ -248,7 +249,7 @@ void SweepEngine::Loop::sendDue()
         }
         if (retry) retryQueue_.pop_front();
         else ++next_;
-        if (ratePerMicro_ > 0) tokens_ -= 1.0;
+        if (rate_ > 0) credit_ -= kCreditPerRequest;
         if (result == SendResult::Failed) finish(index, SweepOutcome::Verdict::Failed, 0, error);
         if (paced_) return;
     }
@@ -316,8 +317,9 @@ int SweepEngine::Loop::waitLimit(std::uint64_t now) const
                       (!retryQueue_.empty() || (next_ < plan_.Addresses.Count() && !(paced_ && !active_.empty())));
     if (more) {
         std::uint64_t sendAt = std::max(now, busyUntil_);
-        if (ratePerMicro_ > 0 && tokens_ < 1.0) {
-            sendAt = std::max(sendAt, refilledAt_ + std::uint64_t(std::ceil((1.0 - tokens_) / ratePerMicro_)));
+        if (rate_ > 0 && credit_ < kCreditPerRequest) {
+            const std::int64_t wanting = kCreditPerRequest - credit_;
+            sendAt = std::max(sendAt, refilledAt_ + std::uint64_t((wanting + rate_ - 1) / rate_));
         }
         until = std::min(until, sendAt);
     }

@@ -2,6 +2,7 @@
 
 #include "sweep/SweepOutcome.h"
 #include "sweep/SweepPlan.h"
+#include "sweep/SweepProgress.h"
 
 #include <QList>
 #include <QObject>

@@ -25,12 +25,3 @@ struct SweepOutcome {
 
     bool Answered() const { return Result == Verdict::Answered; }
 };
-
-// How far a sweep has come.
-struct SweepProgress {
-    std::uint64_t Total = 0;
-    std::uint64_t Done = 0;     // outcomes reported so far
-    std::uint64_t Answered = 0;
-    std::uint64_t ElapsedMs = 0;
-    std::int64_t LeftMs = -1;   // an estimate of the time still needed; -1 before any
-};

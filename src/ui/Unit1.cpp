@@ -40,7 +40,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     createConfigurationBox();
     createSweepControls();
 
-    B::TabOrder({AddNetBtn, IpRangeEditBtn, DeleteNetBtn, ImportBtn, IpRangeLst, DNSchk, WriteResultChk,
+    B::TabOrder({AddNetBtn, IpRangeEditBtn, DeleteNetBtn, ImportBtn, IpRangeLst, DNSchk, FastSweepChk, WriteResultChk,
                  ResultFileEdt, BrowseBtn, WriteLogChk, TimeOutEdt, ScanBtn, NoAnswer, Answer, ResultFile,
                  CancelBtn});
     // The echo client as the window stores it: protocol 1, IPv6 protocol 58.
@@ -119,6 +119,8 @@ void TForm1::createConfigurationBox()
     DNSchk = B::Make<QCheckBox>(GroupBox2, "DNSchk", 40, 24, 97, 17, QStringLiteral("DNS Lookup"));
     DNSchk->setToolTip(QStringLiteral("Resolve DNS Name "));
     DNSchk->setChecked(true);
+    FastSweepChk = B::Make<QCheckBox>(GroupBox2, "FastSweepChk", 168, 24, 97, 17, QStringLiteral("Fast sweep"));
+    UpdateFastSweepHint();
     WriteResultChk = B::Make<QCheckBox>(GroupBox2, "WriteResultChk", 40, 64, 113, 17, QStringLiteral("Write Result in File"));
     WriteResultChk->setToolTip(QStringLiteral("Write Ping Reply to File"));
     ResultFileEdt = B::Make<QLineEdit>(GroupBox2, "ResultFileEdt", 168, 60, 689, 21);
@@ -217,7 +219,7 @@ void TForm1::UpdBtn()
     // The sweeping state leaves only "&Cancel Ping" usable. "&Import" is enabled in the
     // idle state as "&Add" is: both add ranges.
     QWidget *const stateControls[] = {TimeOutEdt, ScanBtn, AddNetBtn, IpRangeEditBtn, DeleteNetBtn, ImportBtn,
-                                      BrowseBtn, ResultFileEdt, DNSchk, WriteResultChk, WriteLogChk};
+                                      BrowseBtn, ResultFileEdt, DNSchk, FastSweepChk, WriteResultChk, WriteLogChk};
     for (QWidget *w : stateControls)
         w->setEnabled(!Scanning);
     // The window takes clicks while sweeping: the pointer with the hourglass.
@@ -246,6 +248,16 @@ void TForm1::DeleteNetBtnClick()
 }
 
 void TForm1::IpRangeLstClick() { UpdBtn(); }
+
+void TForm1::UpdateFastSweepHint()
+{
+    const QString rate = ProbeRate == 0 ? QStringLiteral("as many requests per second as the machine sends")
+                                        : QStringLiteral("%1 requests per second").arg(ProbeRate);
+    const QString retries = Retries == 1 ? QStringLiteral("1 retry") : QStringLiteral("%1 retries").arg(Retries);
+    FastSweepChk->setToolTip(QStringLiteral("Many probes at once, no pause: %1, %2 for a silent address "
+                                            "(ProbeRate and Retries in Kelvara.ini)")
+                                 .arg(rate, retries));
+}
 
 void TForm1::BrowseBtnClick()
 {

@@ -4,6 +4,7 @@
 #include "platform/TStringList.h"
 #include "sweep/SweepAddressList.h"
 #include "sweep/SweepOutcome.h"
+#include "sweep/SweepProgress.h"
 #include "sweep/SweepResults.h"
 
 #include <QStringList>
@@ -49,6 +50,7 @@ public:
     TFileDialog SaveDialog1{TFileDialog::DialogKind::Save};
     QGroupBox *GroupBox2 = nullptr;
     QCheckBox *DNSchk = nullptr;
+    QCheckBox *FastSweepChk = nullptr; // many requests in flight, at ProbeRate
     QCheckBox *WriteResultChk = nullptr;
     QLineEdit *ResultFileEdt = nullptr;
     QPushButton *BrowseBtn = nullptr;
@@ -71,6 +73,12 @@ public:
     bool Scanning = false;     // a sweep runs
     QStringList ImportFile;    // the lines of the file last chosen for import
     bool CancelPingSendt = false;
+    // The fast sweep's requests per second (0: no cap) and further requests to an
+    // address still silent at its time-out; kept in the settings file.
+    int ProbeRate = 1000;
+    int Retries = 1;
+    // The fast sweep check box's hint, naming the rate and the retries.
+    void UpdateFastSweepHint();
 
     // Enable rules and cursor of the current state.
     void UpdBtn();

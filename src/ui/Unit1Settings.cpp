@@ -15,6 +15,10 @@ void TForm1::ReadIniFile()
     const std::optional<Settings> stored = Settings::Read(DefDir);
     if (!stored) return; // the controls keep the values the window was created with
     DNSchk->setChecked(stored->ReverseDNS);
+    FastSweepChk->setChecked(stored->FastSweep);
+    ProbeRate = stored->ProbeRate;
+    Retries = stored->Retries;
+    UpdateFastSweepHint();
     WriteResultChk->setChecked(stored->WriteResult);
     ResultFileEdt->setText(stored->ResFile);
     WriteLogChk->setChecked(stored->WriteLog);
@@ -40,5 +44,8 @@ void TForm1::WriteIniFile()
     settings.ResFile = ResultFileEdt->text();
     for (int i = 0; i < IpRangeLst->count(); ++i) settings.IpRanges.append(IpRangeLst->item(i)->text());
     settings.ImportFile = Label4->text();
+    settings.FastSweep = FastSweepChk->isChecked();
+    settings.ProbeRate = ProbeRate;
+    settings.Retries = Retries;
     settings.Write(DefDir);
 }

@@ -92,7 +92,9 @@ void TForm1::Ping()
     plan.TimeOutMs = PingTimeOut;
     sweepDns_ = DNSchk->isChecked();
     plan.ReverseDns = sweepDns_;
-    plan.Mode = SweepPlan::Pacing::Paced;
+    plan.Mode = FastSweepChk->isChecked() ? SweepPlan::Pacing::Fast : SweepPlan::Pacing::Paced;
+    plan.Rate = ProbeRate;
+    plan.Retries = Retries;
     plan.EchoData = Abuffer.left(kPacketSize).toLatin1();
 
     OpdProgressBar(0);
@@ -131,8 +133,11 @@ void TForm1::ShowOutcomes(const QList<SweepOutcome> &outcomes)
 
 void TForm1::ShowProgress(const SweepProgress &progress)
 {
-    // The bar shows the address being probed: the count of those done.
+    // The bar stands at the address being probed (the count of those done) and says
+    // how far the sweep has come.
     OpdProgressBar(int(std::min<std::uint64_t>(progress.Done, IPsListStr.Count() - 1)));
+    ProgressBar->setFormat(progress.Summary());
+    ProgressBar->setTextVisible(true);
 }
 
 void TForm1::SweepEnded(bool cancelled)
@@ -146,11 +151,13 @@ void TForm1::SweepEnded(bool cancelled)
     } catch (...) {
         UpdBtn();
         OpdProgressBar(0);
+        ProgressBar->setTextVisible(false);
         closeRequested_ = false;
         throw;
     }
     UpdBtn();
     OpdProgressBar(0);
+    ProgressBar->setTextVisible(false);
     const bool writeResult = WriteResultChk->isChecked() && !ResultFileEdt->text().isEmpty();
     if (!closeRequested_) {
         if (writeResult) WriteResultFile();

@@ -85,6 +85,7 @@ TEST_F(SettingsFileTest, FirstWriteHoldsEveryValueInOrder)
     s.Write(dir.folder());
     EXPECT_EQ(TempDir::readBytes(ini()),
               QByteArray("[config]\r\nReverseDNS=1\r\nWriteResult=0\r\nWriteLog=0\r\nPingTimeOut=4000\r\n"
+                         "FastSweep=0\r\nProbeRate=1000\r\nRetries=1\r\n"
                          "\r\n[Import]\r\nImportFile=no\r\n"));
     EXPECT_EQ(Settings::Read(dir.folder())->ResFile, dir.folder() + "Kelvara.log");
 }
@@ -164,6 +165,50 @@ TEST_F(SettingsFileTest, HundredThousandKeys)
     EXPECT_EQ(s->IpRanges.last(), "10.0.0.1 - 10.0.0.0");
     s->Write(dir.folder());
     EXPECT_EQ(Settings::Read(dir.folder())->IpRanges, s->IpRanges);
+}
+
+struct FastSweepCase {
+    const char *name;
+    QByteArray config; // the [config] lines
+    bool fast;
+    int rate, retries;
+};
+
+class FastSweepKeys : public SettingsFileTest, public ::testing::WithParamInterface<FastSweepCase> {};
+
+TEST_P(FastSweepKeys, ReadWithTheirDefaultsForMissingAndBadValues)
+{
+    const FastSweepCase &c = GetParam();
+    store("[config]\r\n" + c.config);
+    const auto s = Settings::Read(dir.folder());
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->FastSweep, c.fast);
+    EXPECT_EQ(s->ProbeRate, c.rate);
+    EXPECT_EQ(s->Retries, c.retries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FastSweepKeys,
+    ::testing::Values(FastSweepCase{"Missing", "", false, 1000, 1},
+                      FastSweepCase{"Set", "FastSweep=1\r\nProbeRate=250\r\nRetries=3\r\n", true, 250, 3},
+                      FastSweepCase{"NoCapAndNoRetries", "FastSweep=0\r\nProbeRate=0\r\nRetries=0\r\n", false, 0, 0},
+                      FastSweepCase{"Garbage", "FastSweep=yes\r\nProbeRate=fast\r\nRetries=-\r\n", false, 1000, 1},
+                      FastSweepCase{"OutOfRange", "FastSweep=2\r\nProbeRate=-5\r\nRetries=11\r\n", false, 1000, 1},
+                      FastSweepCase{"TooFast", "ProbeRate=1000001\r\n", false, 1000, 1},
+                      FastSweepCase{"Hexadecimal", "ProbeRate=0x100\r\nRetries=$2\r\n", false, 256, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, FastSweepKeysAreWrittenAndReadBack)
+{
+    Settings s;
+    s.FastSweep = true;
+    s.ProbeRate = 0;
+    s.Retries = 4;
+    s.Write(dir.folder());
+    const auto back = Settings::Read(dir.folder());
+    EXPECT_TRUE(back->FastSweep);
+    EXPECT_EQ(back->ProbeRate, 0);
+    EXPECT_EQ(back->Retries, 4);
 }
 
 } // namespace

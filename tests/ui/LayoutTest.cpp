@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         Control{"Form1", "AddNetBtn", "GroupBox1", {254, 38, 75, 25}, "&Add", "Add IP Range"},
         Control{"Form1", "GroupBox2", "Form1", {24, 478, 983, 219}, " Configuration ", ""},
         Control{"Form1", "DNSchk", "GroupBox2", {40, 24, 97, 17}, "DNS Lookup", "Resolve DNS Name "},
+        Control{"Form1", "FastSweepChk", "GroupBox2", {168, 24, 97, 17}, "Fast sweep",
+                "Many probes at once, no pause: 1000 requests per second, 1 retry for a silent address "
+                "(ProbeRate and Retries in Kelvara.ini)"},
         Control{"Form1", "WriteResultChk", "GroupBox2", {40, 64, 113, 17}, "Write Result in File",
                 "Write Ping Reply to File"},
         Control{"Form1", "ResultFileEdt", "GroupBox2", {168, 60, 689, 21}, "", "The Path and Name of the Result File"},
@@ -180,7 +183,7 @@ TEST_F(Windows, TabOrderGoesThroughEachParentInTurn)
     Form1->show();
     EXPECT_EQ(tabOrder(Form1->AddNetBtn),
               (QStringList{"AddNetBtn", "IpRangeEditBtn", "DeleteNetBtn", "ImportBtn", "IpRangeLst", "DNSchk",
-                           "WriteResultChk", "ResultFileEdt", "BrowseBtn", "WriteLogChk", "TimeOutEdt", "ScanBtn",
+                           "FastSweepChk", "WriteResultChk", "ResultFileEdt", "BrowseBtn", "WriteLogChk", "TimeOutEdt", "ScanBtn",
                            "NoAnswer", "Answer"}));
     Form1->hide();
 
