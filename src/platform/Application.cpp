@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/ProgramFolder.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 
@@ -100,7 +102,7 @@ void Application::SetTitle(const QString &title)
 QString Application::ProgramFolder() const
 {
     if (!programFolder_.isEmpty()) return programFolder_;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return ProgramFolder::Default();
 }
 
 void Application::SetProgramFolder(const QString &folder)

@@ -4,10 +4,10 @@
 
 void StopSignal::Raise()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        raised_.store(true, std::memory_order_release);
-    }
+    // Notified under the lock: a waiter that wakes may end the signal's owner, which
+    // must not happen while this call still touches the condition.
+    const std::lock_guard lock(mutex_);
+    raised_.store(true, std::memory_order_release);
     changed_.notify_all();
 }
 

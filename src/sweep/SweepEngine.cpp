@@ -9,7 +9,6 @@
 #include "sweep/IcmpEcho.h"
 #include "sweep/NameLookupPool.h"
 
-#include <QMetaObject>
 #include <algorithm>
 #include <array>
 #include <deque>
@@ -433,8 +432,6 @@ void SweepEngine::Start()
     thread_ = std::thread([this, shared = shared_] {
         Loop loop(plan_, stack_, clock_, resolver_, *shared);
         loop.Run();
-        // Report the end without waiting for the next tick.
-        QMetaObject::invokeMethod(this, [this] { deliver(false); }, Qt::QueuedConnection);
     });
 }
 

@@ -28,8 +28,10 @@ class SocketStack;
 // every completed probe. Name lookups run in a small pool of their own.
 //
 // Outcomes reach the calling thread in address order, in batches at most every
-// DeliveryIntervalMs (through its event loop), followed by Finished. The object lives
-// on the calling thread; only Cancel may be called from any thread.
+// kDeliveryIntervalMs, followed by Finished: a timer of the calling thread's event loop
+// collects them from the probing thread, which never posts anything itself, so all
+// that the two threads share goes through one mutex. The object lives on the calling
+// thread; only Cancel may be called from any thread.
 class SweepEngine : public QObject {
     Q_OBJECT
 public:

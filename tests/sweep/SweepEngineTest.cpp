@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -221,14 +222,14 @@ TEST_F(SweepEngineTest, CancelDuringAPauseEndsItAtOnce)
 {
     alive = {Addr("198.51.100.1"), Addr("198.51.100.2")};
     clock.realPauses = true;
-    clock.onSleep = [this](std::uint32_t) {
-        // Cancel from another thread while the pause runs.
-        std::thread([engine = engine_] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            engine->Cancel();
-        }).detach();
-    };
-    const Result r = Sweep(Plan({"198.51.100.1 - 198.51.100.2"}));
+    std::atomic<bool> pausing{false};
+    clock.onSleep = [&](std::uint32_t) { pausing = true; };
+    const Result r = Sweep(Plan({"198.51.100.1 - 198.51.100.2"}), [&](SweepEngine &engine) {
+        // From this thread, once the engine's thread is in its pause.
+        while (!pausing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        engine.Cancel();
+    });
     EXPECT_EQ(Texts(r.outcomes), QStringList{"198.51.100.1 answered"});
     EXPECT_TRUE(r.cancelled);
     EXPECT_LT(clock.slept, 2000u) << "the pause did not run its length";

@@ -32,6 +32,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <deque>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -45,6 +49,9 @@ protected:
         SocketStack::Set(&stack);
         Resolver::Set(&resolver);
         stack.onSend = [this](const FakeSocketStack::Sent &s) { answer(s); };
+        guiQueueTimer.setInterval(1);
+        QObject::connect(&guiQueueTimer, &QTimer::timeout, [] { runGuiQueue(); });
+        guiQueueTimer.start();
     }
     void TearDown() override
     {
@@ -101,10 +108,34 @@ protected:
     }
     // Runs `what` on the GUI thread and waits for it, from the engine's thread: the
     // engine goes on only once the window has handled it, as a user's click would be.
+    // (Handed over through a mutex rather than Qt's event queue, so that the thread
+    // sanitizer sees the handover.)
     static void onGuiThread(const std::function<void()> &what)
     {
-        QMetaObject::invokeMethod(Form1, what, Qt::BlockingQueuedConnection);
+        const auto handled = std::make_shared<std::promise<void>>();
+        std::future<void> done = handled->get_future();
+        {
+            const std::lock_guard lock(guiMutex);
+            guiQueue.emplace_back(what, handled);
+        }
+        done.wait();
     }
+    // Runs on the GUI thread, from a timer, what the engine's thread asked for.
+    static void runGuiQueue()
+    {
+        std::deque<std::pair<std::function<void()>, std::shared_ptr<std::promise<void>>>> due;
+        {
+            const std::lock_guard lock(guiMutex);
+            due.swap(guiQueue);
+        }
+        for (auto &[what, handled] : due) {
+            what();
+            handled->set_value();
+        }
+    }
+    static inline std::mutex guiMutex;
+    static inline std::deque<std::pair<std::function<void()>, std::shared_ptr<std::promise<void>>>> guiQueue;
+    QTimer guiQueueTimer;
 
     FakeClock clock;
     FakeSocketStack stack{clock};
