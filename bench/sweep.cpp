@@ -14,6 +14,7 @@
 #include "platform/TMaskEdit.h"
 #include "platform/TStatusMemo.h"
 #include "sweep/IdIcmpClient.h"
+#include "sweep/SweepEngine.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -62,8 +63,9 @@ public:
     QString ResolveHost(const QString &host) override { return host; }
     std::unique_ptr<IcmpSocket> OpenIcmp(int, std::uint16_t identifier) override
     {
+        // On the engine's thread, which Form1 started after setting its engine.
         firstProbe = Steady::now();
-        Form1->CancelPingSendt = true;
+        Form1->Engine()->Cancel();
         return std::make_unique<SilentSocket>(identifier);
     }
     Steady::time_point firstProbe;
@@ -95,6 +97,7 @@ void ClickToFirstProbeSlash8(benchmark::State &state)
     for (auto _ : state) {
         const auto click = Steady::now();
         Form1->ScanBtnClick();
+        Form1->Engine()->Wait();
         state.SetIterationTime(std::chrono::duration<double>(stack.firstProbe - click).count());
     }
     state.counters["addresses"] = double(Form1->IPsList().Count());
@@ -156,6 +159,7 @@ void SweepOverheadLoopback(benchmark::State &state)
     for (auto _ : state) {
         const auto start = Steady::now();
         Form1->ScanBtnClick();
+        Form1->Engine()->Wait();
         const double ms = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
         state.SetIterationTime(ms / 1000.0);
         state.counters["answered"] = Form1->ResultFile->count();

@@ -22,11 +22,17 @@ bool IPv4Address::IsIP(const QString &text) { return Parse(text).has_value(); }
 
 QString IPv4Address::ToText(std::uint32_t address)
 {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF)
-        .arg(address & 0xFF);
+    // Written digit by digit: a sweep turns every address it reports into text.
+    char16_t text[15];
+    int n = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const unsigned octet = (address >> shift) & 0xFF;
+        if (octet >= 100) text[n++] = char16_t(u'0' + octet / 100);
+        if (octet >= 10) text[n++] = char16_t(u'0' + octet / 10 % 10);
+        text[n++] = char16_t(u'0' + octet % 10);
+        if (shift > 0) text[n++] = u'.';
+    }
+    return QString(reinterpret_cast<const QChar *>(text), n);
 }
 
 std::uint32_t IPv4Address::InetAddr(const QByteArray &text)

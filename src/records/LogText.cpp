@@ -78,13 +78,15 @@ LogText::StampCache::StampCache(const QLocale &locale) : locale_(locale)
     perSecond_ = !LongTimeFormat(locale).contains(u'z');
 }
 
-QString LogText::StampCache::Text(const QDateTime &moment)
+QString LogText::StampCache::Text(qint64 msecsSinceEpoch)
 {
-    // Exactly midnight is the date alone, so that moment never comes from the cache.
-    if (!perSecond_ || moment.time() == QTime(0, 0)) return DateTimeText(moment, locale_);
-    const qint64 second = moment.toMSecsSinceEpoch() / 1000;
+    const qint64 second = msecsSinceEpoch / 1000;
+    // A whole second may be exactly midnight, which is written as the date alone, so it
+    // never comes from the cache.
+    if (!perSecond_ || msecsSinceEpoch % 1000 == 0)
+        return DateTimeText(QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch), locale_);
     if (second != second_ || text_.isEmpty()) {
-        text_ = DateTimeText(moment, locale_);
+        text_ = DateTimeText(QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch), locale_);
         second_ = second;
     }
     return text_;

@@ -40,11 +40,12 @@ public:
     static std::vector<TimedEvent> SweepEvents(const SweepOutcome &outcome, bool reverseDns);
 
     // Date-time texts for many lines in a row: the text of one second is made once,
-    // unless the time format shows milliseconds.
+    // unless the time format shows milliseconds. Moments come as milliseconds since
+    // the epoch, so that a line of a second already seen costs no time-zone lookup.
     class StampCache {
     public:
         explicit StampCache(const QLocale &locale);
-        QString Text(const QDateTime &moment);
+        QString Text(qint64 msecsSinceEpoch);
 
     private:
         QLocale locale_;

@@ -10,9 +10,9 @@ void SweepResults::Clear(bool reverseDns)
     reverseDns_ = reverseDns;
 }
 
-void SweepResults::Add(const QList<SweepOutcome> &outcomes)
+void SweepResults::Add(std::span<const SweepOutcome> outcomes)
 {
-    entries_.reserve(entries_.size() + std::size_t(outcomes.size()));
+    entries_.reserve(entries_.size() + outcomes.size());
     for (const SweepOutcome &o : outcomes) {
         Entry e;
         e.Address = o.Address;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The outcomes of the last sweep, in address order, and the lines that the window's
@@ -22,7 +23,7 @@ public:
 
     // Empties the model for a new sweep; `reverseDns` tells how lines are made.
     void Clear(bool reverseDns);
-    void Add(const QList<SweepOutcome> &outcomes);
+    void Add(std::span<const SweepOutcome> outcomes);
 
     std::size_t Count() const { return entries_.size(); }
     std::size_t AnsweredCount() const { return answered_; }

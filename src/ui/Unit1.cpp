@@ -194,6 +194,7 @@ bool TForm1::AppTerminateProc()
         CancelBtnClick();
         closeRequested_ = false;
         engine_->Wait();
+        ShowSlice(true);
     }
     try {
         WriteIniFile();

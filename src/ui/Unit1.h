@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -166,7 +169,15 @@ private:
     SweepResults results_;
     bool sweepDns_ = false;
     bool closeRequested_ = false;
-    void ShowOutcomes(const QList<SweepOutcome> &outcomes);
+    // Outcomes reported but not yet shown, and the end of the sweep once it came: the
+    // window shows them a slice at a time, so that it keeps taking input meanwhile.
+    std::deque<SweepOutcome> unshown_;
+    std::optional<bool> endedCancelled_;
+    bool showScheduled_ = false;
+    void TakeOutcomes(const QList<SweepOutcome> &outcomes);
+    void TakeEnd(bool cancelled);
+    void ShowSlice(bool everything);
+    void ShowOutcomes(const std::vector<SweepOutcome> &outcomes);
     void ShowProgress(const SweepProgress &progress);
     void SweepEnded(bool cancelled);
     void createRangeBox();

@@ -20,6 +20,8 @@
 #include "sweep/SweepEngine.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -99,19 +101,60 @@ void TForm1::Ping()
 
     OpdProgressBar(0);
     engine_ = std::make_unique<SweepEngine>(std::move(plan), SocketStack::Get(), Clock::Get(), Resolver::Get());
-    connect(engine_.get(), &SweepEngine::OutcomesReady, this, [this](const QList<SweepOutcome> &outcomes) {
-        Application::Get().Guard([&] { ShowOutcomes(outcomes); });
-    });
+    unshown_.clear();
+    endedCancelled_.reset();
+    connect(engine_.get(), &SweepEngine::OutcomesReady, this, &TForm1::TakeOutcomes);
     connect(engine_.get(), &SweepEngine::ProgressChanged, this, &TForm1::ShowProgress);
-    connect(engine_.get(), &SweepEngine::Finished, this,
-            [this](bool cancelled) { Application::Get().Guard([&] { SweepEnded(cancelled); }); });
+    connect(engine_.get(), &SweepEngine::Finished, this, &TForm1::TakeEnd);
     engine_->Start();
 }
 
-void TForm1::ShowOutcomes(const QList<SweepOutcome> &outcomes)
+void TForm1::TakeOutcomes(const QList<SweepOutcome> &outcomes)
+{
+    unshown_.insert(unshown_.end(), outcomes.begin(), outcomes.end());
+    ShowSlice(false);
+}
+
+void TForm1::TakeEnd(bool cancelled)
+{
+    endedCancelled_ = cancelled;
+    ShowSlice(false);
+}
+
+void TForm1::ShowSlice(bool everything)
+{
+    showScheduled_ = false;
+    // A slice takes a few milliseconds at most; the rest waits for the next turn of the
+    // event loop, after the input and painting that came meanwhile.
+    constexpr qint64 kSliceMs = 8;
+    constexpr std::size_t kChunk = 128;
+    QElapsedTimer spent;
+    spent.start();
+    while (!unshown_.empty() && (everything || spent.elapsed() < kSliceMs)) {
+        const std::size_t n = std::min(kChunk, unshown_.size());
+        std::vector<SweepOutcome> chunk(std::make_move_iterator(unshown_.begin()),
+                                        std::make_move_iterator(unshown_.begin() + std::ptrdiff_t(n)));
+        unshown_.erase(unshown_.begin(), unshown_.begin() + std::ptrdiff_t(n));
+        Application::Get().Guard([&] { ShowOutcomes(chunk); });
+    }
+    if (!unshown_.empty()) {
+        if (!showScheduled_) {
+            showScheduled_ = true;
+            QTimer::singleShot(0, this, [this] { ShowSlice(false); });
+        }
+        return;
+    }
+    if (endedCancelled_) {
+        const bool cancelled = *endedCancelled_;
+        endedCancelled_.reset();
+        Application::Get().Guard([&] { SweepEnded(cancelled); });
+    }
+}
+
+void TForm1::ShowOutcomes(const std::vector<SweepOutcome> &outcomes)
 {
     // Engine-clock times become wall-clock times from the moment the sweep started.
-    const QDateTime started = Clock::Get().Now();
+    const qint64 nowMs = Clock::Get().Now().toMSecsSinceEpoch();
     const std::uint64_t nowMicros = Clock::Get().Micros();
     LogText::StampCache stamps(QLocale::system());
     QStringList &log = Status->Lines.Lines;
@@ -119,7 +162,7 @@ void TForm1::ShowOutcomes(const QList<SweepOutcome> &outcomes)
     for (const SweepOutcome &o : outcomes) {
         for (const LogText::TimedEvent &e : LogText::SweepEvents(o, sweepDns_)) {
             const qint64 agoMs = e.At <= nowMicros ? qint64((nowMicros - e.At) / 1000u) : 0;
-            log.append(stamps.Text(started.addMSecs(-agoMs)) + u'\t' + e.Text);
+            log.append(stamps.Text(nowMs - agoMs) + u'\t' + e.Text);
         }
         replies += SweepResults::ReplyLines(o, sweepDns_);
         silent += SweepResults::NoReplyLines(o);
