@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -207,8 +208,11 @@ void TForm1::SweepEnded(bool cancelled)
         return;
     }
     // The close that cancelled the sweep goes on now, also when the result file fails.
+    // Nobody is there to answer whether to overwrite an existing result file, so then
+    // it is left as it was: the log holds this sweep's outcomes.
     closeRequested_ = false;
-    if (writeResult) Application::Get().Guard([this] { WriteResultFile(); });
+    if (writeResult && !QFileInfo(ResultFileEdt->text()).isFile())
+        Application::Get().Guard([this] { WriteResultFile(); });
     Application::Get().Terminate();
 }
 

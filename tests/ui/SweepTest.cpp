@@ -396,6 +396,22 @@ TEST_F(SweepTest, CloseDuringASweepCancelsItThenSavesAndEnds)
     EXPECT_EQ(TStringList::Decode(TempDir::readBytes(dir.path("KelvaraLog.txt"))), Form1->Status->Lines.Lines);
 }
 
+TEST_F(SweepTest, CloseDuringASweepAsksNoQuestionAndKeepsAnExistingResultFile)
+{
+    Form1->WriteResultChk->setChecked(true);
+    Form1->ResultFileEdt->setText(dir.path("result.txt"));
+    TempDir::writeBytes(dir.path("result.txt"), "earlier");
+    alive = {"192.0.2.1"};
+    PutRanges({"192.0.2.1 - 192.0.2.3"});
+    onProbe = [](const QString &address) {
+        if (address == "192.0.2.1") onGuiThread([] { Form1->close(); });
+    };
+    sweep();
+    EXPECT_TRUE(Application::Get().Terminated());
+    EXPECT_TRUE(dialogs.Messages.empty()) << "no overwrite question while closing";
+    EXPECT_EQ(TempDir::readBytes(dir.path("result.txt")), "earlier");
+}
+
 TEST_F(SweepTest, TerminatingDuringASweepWaitsForItsEnd)
 {
     // The engine sits in the real pause after the first probe when the end comes.
