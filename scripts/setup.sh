@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   iproute2 util-linux iputils-ping fping nmap libcap2-bin
+  libqt6sql6-sqlite
 )
 
 missing=()

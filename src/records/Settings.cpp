@@ -44,6 +44,9 @@ std::optional<Settings> Settings::Read(const QString &programFolder)
     s.FastSweep = fast == QStringLiteral("1");
     s.ProbeRate = BoundedValue(ini.ReadString(kConfig, QStringLiteral("ProbeRate"), QString()), 0, kMaxProbeRate, 1000);
     s.Retries = BoundedValue(ini.ReadString(kConfig, QStringLiteral("Retries"), QString()), 0, kMaxRetries, 1);
+    s.History = BoundedValue(ini.ReadString(kConfig, QStringLiteral("History"), QString()), 0, 1, 1) == 1;
+    s.HistoryDays =
+        BoundedValue(ini.ReadString(kConfig, QStringLiteral("HistoryDays"), QString()), 0, kMaxHistoryDays, 90);
     return s;
 }
 
@@ -64,4 +67,6 @@ void Settings::Write(const QString &programFolder) const
     ini.WriteString(kConfig, QStringLiteral("FastSweep"), boolText(FastSweep));
     ini.WriteString(kConfig, QStringLiteral("ProbeRate"), QString::number(ProbeRate));
     ini.WriteString(kConfig, QStringLiteral("Retries"), QString::number(Retries));
+    ini.WriteString(kConfig, QStringLiteral("History"), boolText(History));
+    ini.WriteString(kConfig, QStringLiteral("HistoryDays"), QString::number(HistoryDays));
 }

@@ -23,6 +23,10 @@ public:
     int Retries = 1;
     static constexpr int kMaxProbeRate = 1'000'000;
     static constexpr int kMaxRetries = 10;
+    // The sweep history: recorded or not, and for how many days (0: for good).
+    bool History = true;
+    int HistoryDays = 90;
+    static constexpr int kMaxHistoryDays = 36500;
 
     static QString FileName(const QString &programFolder);
 

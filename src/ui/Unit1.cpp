@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "sweep/IdIcmpClient.h"
+#include "records/HistoryRecorder.h"
 #include "sweep/SweepEngine.h"
 #include "platform/TMaskEdit.h"
 #include "platform/TMemo.h"
@@ -190,11 +191,18 @@ bool TForm1::AppTerminateProc()
 {
     // A sweep still running is cancelled and waited for (at most its time-out): its
     // closing steps run first, so the log saved below holds its end.
-    if (Scanning && engine_ && engine_->Running()) {
-        CancelBtnClick();
+    if (Scanning) {
+        finishing_ = true;
         closeRequested_ = false;
-        engine_->Wait();
+        if (engine_ && engine_->Running()) CancelBtnClick();
+        if (engine_) engine_->Wait();
         ShowSlice(true);
+        if (pendingEnd_) {
+            if (recorder_) recorder_->Wait();
+            const bool cancelled = *pendingEnd_;
+            Application::Get().Guard([&] { SweepEnded(cancelled); });
+        }
+        finishing_ = false;
     }
     try {
         WriteIniFile();

@@ -7,6 +7,7 @@
 #include "sweep/SweepProgress.h"
 #include "sweep/SweepResults.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
@@ -28,6 +29,7 @@ class TMemo;
 class TStatusMemo;
 class TIdIcmpClient;
 class SweepEngine;
+class HistoryRecorder;
 
 // The main window. Its controls hold the options and the range list; the outcomes of the
 // last sweep live in a result model that the lists are made from. Handlers are named
@@ -80,6 +82,9 @@ public:
     // address still silent at its time-out; kept in the settings file.
     int ProbeRate = 1000;
     int Retries = 1;
+    // The sweep history in "Kelvara.db": recorded or not, and kept for how many days.
+    bool History = true;
+    int HistoryDays = 90;
     // The fast sweep check box's hint, naming the rate and the retries.
     void UpdateFastSweepHint();
 
@@ -174,6 +179,19 @@ private:
     std::deque<SweepOutcome> unshown_;
     std::optional<bool> endedCancelled_;
     bool showScheduled_ = false;
+    // The history of the current sweep, and where each address's line went, so that
+    // the changes it finds can be marked; a history that cannot be used is reported
+    // once a run.
+    std::unique_ptr<HistoryRecorder> recorder_;
+    QHash<std::uint32_t, int> replyLine_, noReplyLine_;
+    bool historyReported_ = false;
+    // Set while the program ends a sweep before it ends itself: nothing then waits for
+    // a later turn of the event loop. pendingEnd_ holds a sweep's end while the
+    // history's last writes run.
+    bool finishing_ = false;
+    std::optional<bool> pendingEnd_;
+    void EndSweep(bool cancelled, bool waitHere);
+    void MarkChanges();
     void TakeOutcomes(const QList<SweepOutcome> &outcomes);
     void TakeEnd(bool cancelled);
     void ShowSlice(bool everything);

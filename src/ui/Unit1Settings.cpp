@@ -18,6 +18,8 @@ void TForm1::ReadIniFile()
     FastSweepChk->setChecked(stored->FastSweep);
     ProbeRate = stored->ProbeRate;
     Retries = stored->Retries;
+    History = stored->History;
+    HistoryDays = stored->HistoryDays;
     UpdateFastSweepHint();
     WriteResultChk->setChecked(stored->WriteResult);
     ResultFileEdt->setText(stored->ResFile);
@@ -47,5 +49,7 @@ void TForm1::WriteIniFile()
     settings.FastSweep = FastSweepChk->isChecked();
     settings.ProbeRate = ProbeRate;
     settings.Retries = Retries;
+    settings.History = History;
+    settings.HistoryDays = HistoryDays;
     settings.Write(DefDir);
 }

@@ -16,6 +16,7 @@
 #include "platform/TMaskEdit.h"
 #include "platform/TMemo.h"
 #include "platform/TStatusMemo.h"
+#include "records/HistoryRecorder.h"
 #include "records/LogText.h"
 #include "sweep/SweepEngine.h"
 
@@ -104,6 +105,22 @@ void TForm1::Ping()
     engine_ = std::make_unique<SweepEngine>(std::move(plan), SocketStack::Get(), Clock::Get(), Resolver::Get());
     unshown_.clear();
     endedCancelled_.reset();
+    replyLine_.clear();
+    noReplyLine_.clear();
+    recorder_.reset();
+    if (History) {
+        HistoryRecorder::Sweep sweep;
+        sweep.FileName = SweepHistory::FileName(DefDir);
+        sweep.Started = Clock::Get().Now();
+        sweep.Ranges = RangeEntries();
+        sweep.Options = QStringLiteral("timeout=%1 dns=%2 fast=%3 rate=%4 retries=%5")
+                            .arg(PingTimeOut)
+                            .arg(sweepDns_ ? 1 : 0)
+                            .arg(FastSweepChk->isChecked() ? 1 : 0)
+                            .arg(ProbeRate)
+                            .arg(Retries);
+        recorder_ = std::make_unique<HistoryRecorder>(std::move(sweep));
+    }
     connect(engine_.get(), &SweepEngine::OutcomesReady, this, &TForm1::TakeOutcomes);
     connect(engine_.get(), &SweepEngine::ProgressChanged, this, &TForm1::ShowProgress);
     connect(engine_.get(), &SweepEngine::Finished, this, &TForm1::TakeEnd);
@@ -124,6 +141,7 @@ void TForm1::TakeEnd(bool cancelled)
 
 void TForm1::ShowSlice(bool everything)
 {
+    everything = everything || finishing_;
     showScheduled_ = false;
     // A slice takes a few milliseconds at most; the rest waits for the next turn of the
     // event loop, after the input and painting that came meanwhile.
@@ -148,7 +166,48 @@ void TForm1::ShowSlice(bool everything)
     if (endedCancelled_) {
         const bool cancelled = *endedCancelled_;
         endedCancelled_.reset();
-        Application::Get().Guard([&] { SweepEnded(cancelled); });
+        EndSweep(cancelled, everything);
+    }
+}
+
+void TForm1::EndSweep(bool cancelled, bool waitHere)
+{
+    if (recorder_ && !recorder_->Done()) {
+        recorder_->Finish(Clock::Get().Now(), cancelled, HistoryDays);
+        if (waitHere) {
+            recorder_->Wait();
+        } else {
+            // The history's last writes and its changes: looked for without blocking.
+            pendingEnd_ = cancelled;
+            auto *poll = new QTimer(this);
+            poll->setInterval(5);
+            connect(poll, &QTimer::timeout, this, [this, poll] {
+                if (pendingEnd_ && recorder_ && !recorder_->Done()) return;
+                poll->deleteLater();
+                if (!pendingEnd_) return; // ended already, by the program's end
+                const bool ended = *pendingEnd_;
+                Application::Get().Guard([&] { SweepEnded(ended); });
+            });
+            poll->start();
+            return;
+        }
+    }
+    Application::Get().Guard([&] { SweepEnded(cancelled); });
+}
+
+void TForm1::MarkChanges()
+{
+    for (const SweepHistory::ChangeEntry &c : recorder_->Changes()) {
+        const QString address = IPv4Address::ToText(c.Address);
+        if (c.Kind == SweepHistory::Change::New) {
+            if (const auto line = replyLine_.constFind(c.Address); line != replyLine_.cend())
+                Answer->SetLine(*line, Answer->Line(*line) + QStringLiteral(" (new)"));
+            WriteInLog(QStringLiteral("New host ") + address);
+        } else if (c.Kind == SweepHistory::Change::Gone) {
+            if (const auto line = noReplyLine_.constFind(c.Address); line != noReplyLine_.cend())
+                NoAnswer->SetLine(*line, NoAnswer->Line(*line) + QStringLiteral(" (gone)"));
+            WriteInLog(QStringLiteral("Host gone ") + address);
+        }
     }
 }
 
@@ -160,16 +219,25 @@ void TForm1::ShowOutcomes(const std::vector<SweepOutcome> &outcomes)
     LogText::StampCache stamps(QLocale::system());
     QStringList &log = Status->Lines.Lines;
     QStringList replies, silent, results;
+    // Each address's first line in either list, for the marks of the history.
+    int replyCount = Answer->Count(), noReplyCount = NoAnswer->Count();
     for (const SweepOutcome &o : outcomes) {
         for (const LogText::TimedEvent &e : LogText::SweepEvents(o, sweepDns_)) {
             const qint64 agoMs = e.At <= nowMicros ? qint64((nowMicros - e.At) / 1000u) : 0;
             log.append(stamps.Text(nowMs - agoMs) + u'\t' + e.Text);
         }
-        replies += SweepResults::ReplyLines(o, sweepDns_);
-        silent += SweepResults::NoReplyLines(o);
+        const QStringList reply = SweepResults::ReplyLines(o, sweepDns_);
+        const QStringList noReply = SweepResults::NoReplyLines(o);
+        if (!reply.isEmpty() && !replyLine_.contains(o.Address))
+            replyLine_.insert(o.Address, replyCount + int(replies.size()) + int(reply.size()) - 1);
+        if (!noReply.isEmpty() && !noReplyLine_.contains(o.Address))
+            noReplyLine_.insert(o.Address, noReplyCount + int(silent.size()) + int(noReply.size()) - 1);
+        replies += reply;
+        silent += noReply;
         results += SweepResults::ResultLines(o, sweepDns_);
     }
     results_.Add(outcomes);
+    if (recorder_) recorder_->Add(outcomes);
     Answer->AddLines(replies);
     NoAnswer->AddLines(silent);
     ResultFile->addItems(results);
@@ -186,7 +254,14 @@ void TForm1::ShowProgress(const SweepProgress &progress)
 
 void TForm1::SweepEnded(bool cancelled)
 {
+    pendingEnd_.reset();
     if (cancelled) WriteInLog(QStringLiteral("Ping Canceled by user"));
+    QString historyProblem;
+    if (recorder_) {
+        historyProblem = recorder_->Problem();
+        MarkChanges();
+        recorder_.reset();
+    }
     Scanning = false;
     try {
         WriteInLog(QStringLiteral("Done"));
@@ -203,6 +278,10 @@ void TForm1::SweepEnded(bool cancelled)
     OpdProgressBar(0);
     ProgressBar->setTextVisible(false);
     const bool writeResult = WriteResultChk->isChecked() && !ResultFileEdt->text().isEmpty();
+    if (!historyProblem.isEmpty() && !historyReported_ && !closeRequested_) {
+        historyReported_ = true;
+        Dialogs::Get().ShowError(historyProblem);
+    }
     if (!closeRequested_) {
         if (writeResult) WriteResultFile();
         return;

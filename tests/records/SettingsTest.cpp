@@ -85,7 +85,7 @@ TEST_F(SettingsFileTest, FirstWriteHoldsEveryValueInOrder)
     s.Write(dir.folder());
     EXPECT_EQ(TempDir::readBytes(ini()),
               QByteArray("[config]\r\nReverseDNS=1\r\nWriteResult=0\r\nWriteLog=0\r\nPingTimeOut=4000\r\n"
-                         "FastSweep=0\r\nProbeRate=1000\r\nRetries=1\r\n"
+                         "FastSweep=0\r\nProbeRate=1000\r\nRetries=1\r\nHistory=1\r\nHistoryDays=90\r\n"
                          "\r\n[Import]\r\nImportFile=no\r\n"));
     EXPECT_EQ(Settings::Read(dir.folder())->ResFile, dir.folder() + "Kelvara.log");
 }
@@ -196,6 +196,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FastSweepCase{"OutOfRange", "FastSweep=2\r\nProbeRate=-5\r\nRetries=11\r\n", false, 1000, 1},
                       FastSweepCase{"TooFast", "ProbeRate=1000001\r\n", false, 1000, 1},
                       FastSweepCase{"Hexadecimal", "ProbeRate=0x100\r\nRetries=$2\r\n", false, 256, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct HistoryCase {
+    const char *name;
+    QByteArray config;
+    bool history;
+    int days;
+};
+
+class HistoryKeys : public SettingsFileTest, public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(HistoryKeys, ReadWithTheirDefaultsForMissingAndBadValues)
+{
+    const HistoryCase &c = GetParam();
+    store("[config]\r\n" + c.config);
+    const auto s = Settings::Read(dir.folder());
+    EXPECT_EQ(s->History, c.history);
+    EXPECT_EQ(s->HistoryDays, c.days);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HistoryKeys,
+    ::testing::Values(HistoryCase{"Missing", "", true, 90},
+                      HistoryCase{"Off", "History=0\r\nHistoryDays=0\r\n", false, 0},
+                      HistoryCase{"Set", "History=1\r\nHistoryDays=7\r\n", true, 7},
+                      HistoryCase{"Bad", "History=no\r\nHistoryDays=-1\r\n", true, 90},
+                      HistoryCase{"OutOfRange", "History=2\r\nHistoryDays=36501\r\n", true, 90}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, FastSweepKeysAreWrittenAndReadBack)

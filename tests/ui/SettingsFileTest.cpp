@@ -107,7 +107,7 @@ TEST_F(SettingsFile, FirstRunWritesTheCreatedValuesAndTheSecondShowsTheDefaultPa
     Form1->ReadIniFile();
     Form1->WriteIniFile();
     EXPECT_EQ(stored(), "[config]\r\nReverseDNS=1\r\nWriteResult=0\r\nWriteLog=0\r\nPingTimeOut=4000\r\n"
-                        "FastSweep=0\r\nProbeRate=1000\r\nRetries=1\r\n"
+                        "FastSweep=0\r\nProbeRate=1000\r\nRetries=1\r\nHistory=1\r\nHistoryDays=90\r\n"
                         "\r\n[Import]\r\nImportFile=no\r\n");
     Form1->ReadIniFile();
     EXPECT_EQ(Form1->ResultFileEdt->text(), dir.folder() + "Kelvara.log");

@@ -479,4 +479,54 @@ TEST_F(SweepTest, FirstStartThenRestartBringsBackSettingsRangesAndLog)
     EXPECT_EQ(Form1->EchoData(), QString(255, u' '));
 }
 
+TEST_F(SweepTest, TheSecondSweepMarksNewAndGoneHostsAndLogsThemBeforeDone)
+{
+    Form1->DNSchk->setChecked(false);
+    PutRanges({"192.0.2.1 - 192.0.2.4"});
+    alive = {"192.0.2.1", "192.0.2.3"};
+    failing = {"192.0.2.4"};
+    sweep();
+    EXPECT_EQ(Form1->Answer->Lines(), (QStringList{"192.0.2.1", "192.0.2.3"})) << "a first sweep marks nothing";
+    // Between the sweeps 192.0.2.1 goes down and 192.0.2.2 and 192.0.2.4 come up.
+    alive = {"192.0.2.2", "192.0.2.3", "192.0.2.4"};
+    failing.clear();
+    sweep();
+    EXPECT_EQ(Form1->Answer->Lines(), (QStringList{"192.0.2.2 (new)", "192.0.2.3", "192.0.2.4 (new)"}));
+    EXPECT_EQ(Form1->NoAnswer->Lines(), (QStringList{"192.0.2.1 (gone)"}));
+    const QStringList log = LogEvents();
+    // In address order, just before "Done".
+    EXPECT_EQ(log.mid(log.size() - 5),
+              (QStringList{"Host gone 192.0.2.1", "New host 192.0.2.2", "New host 192.0.2.4", "Done", " "}));
+    // The result list and file stay unmarked.
+    EXPECT_EQ(Form1->ResultFile->item(0)->text(), "192.0.2.2");
+    EXPECT_TRUE(QFileInfo::exists(dir.path("Kelvara.db")));
+    EXPECT_TRUE(dialogs.Errors().isEmpty());
+}
+
+TEST_F(SweepTest, WithHistoryOffNothingIsRecordedOrMarked)
+{
+    Form1->History = false;
+    PutRanges({"192.0.2.1 - 192.0.2.1"});
+    sweep();
+    alive = {"192.0.2.1"};
+    sweep();
+    EXPECT_EQ(Form1->Answer->Lines().first().endsWith("(new)"), false);
+    EXPECT_FALSE(QFileInfo::exists(dir.path("Kelvara.db")));
+}
+
+TEST_F(SweepTest, AForeignHistoryFileIsReportedOnceAndTheSweepGoesOn)
+{
+    TempDir::writeBytes(dir.path("Kelvara.db"), "not a database");
+    alive = {"192.0.2.1"};
+    Form1->DNSchk->setChecked(false);
+    PutRanges({"192.0.2.1 - 192.0.2.2"});
+    sweep();
+    sweep();
+    ASSERT_EQ(dialogs.Errors().size(), 1) << "once a run";
+    EXPECT_TRUE(dialogs.Errors().first().contains("is not a Kelvara history database"));
+    EXPECT_EQ(Form1->Answer->Lines(), QStringList{"192.0.2.1"});
+    EXPECT_EQ(TempDir::readBytes(dir.path("Kelvara.db")), "not a database");
+    EXPECT_EQ(LogEvents().last(), " ");
+}
+
 } // namespace
