@@ -1,4 +1,6 @@
-// Program entry: the style and title, the four windows, the message loop.
+// Program entry: a command runs without a window; otherwise the style and title, the
+// four windows, the message loop.
+#include "cli/RunCommandLine.h"
 #include "platform/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -27,6 +29,9 @@ bool displayAvailable()
 
 int main(int argc, char *argv[])
 {
+    // Before anything of the window's: a command needs no display and loads no
+    // platform plugin.
+    if (argc > 1) return RunCommandLine(argc, argv);
     if (!displayAvailable()) {
         std::fputs("kelvara: no display available (DISPLAY and WAYLAND_DISPLAY are unset); "
                    "start it from a desktop session.\n",
