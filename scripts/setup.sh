@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   iproute2 util-linux iputils-ping fping nmap libcap2-bin
-  libqt6sql6-sqlite
+  libqt6sql6-sqlite libqt6svg6 dpkg-dev file desktop-file-utils appstream lintian man-db groff-base
 )
 
 missing=()

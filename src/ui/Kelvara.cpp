@@ -8,6 +8,7 @@
 #include "ui/Unit4.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,11 @@ int main(int argc, char *argv[])
     // Closing the main window is a request to terminate that the termination
     // procedures may refuse; Qt must not end the loop on its own.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's mark on every window and dialog, and the desktop entry that docks
+    // and task bars match the windows with.
+    Q_INIT_RESOURCE(kelvara);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.kelvara.Kelvara.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kelvara.Kelvara"));
     application.SetStyle(QStringLiteral("Windows11 Modern Light"));
     application.SetTitle(QStringLiteral("Kelvara"));
 

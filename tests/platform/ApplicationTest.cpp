@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/ProgramFolder.h"
 #include "platform/EConvertError.h"
 #include "platform/TForm.h"
 #include "support/FakeDialogs.h"
@@ -143,7 +144,7 @@ TEST_F(ApplicationTest, ProgramFolderEndsWithADelimiter)
 {
     Application &app = Application::Get();
     EXPECT_TRUE(app.ProgramFolder().endsWith('/'));
-    EXPECT_EQ(app.ProgramFolder(), QCoreApplication::applicationDirPath() + "/");
+    EXPECT_EQ(app.ProgramFolder(), ProgramFolder::Default());
     app.SetProgramFolder("/tmp/kelvara-test");
     EXPECT_EQ(app.ProgramFolder(), "/tmp/kelvara-test/");
     app.SetTitle("Kelvara");
