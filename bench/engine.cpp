@@ -15,6 +15,11 @@
 //                 window: the largest delay of a 10 ms timer, beside the same probes
 //                 and pauses run on the GUI thread as the window did before
 //   scripted 64K  65,536 scripted outcomes through the window: the timer again
+//   history       the fast /16 with and without recording it in the sweep history
+//                 (time added, database growth per sweep)
+//   history100    one address's history read from 100 recorded /16 sweeps (6.5
+//                 million outcomes; building them takes minutes)
+//   record        the history's own pace: 65,536 outcomes recorded
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/IcmpSocket.h"
@@ -22,6 +27,8 @@
 #include "platform/SocketStack.h"
 #include "platform/TMaskEdit.h"
 #include "platform/TStatusMemo.h"
+#include "records/HistoryRecorder.h"
+#include "records/SweepHistory.h"
 #include "sweep/IdIcmpClient.h"
 #include "sweep/IcmpEcho.h"
 #include "sweep/SweepEngine.h"
@@ -30,6 +37,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,6 +147,77 @@ std::string fastSlash16()
     char line[256];
     std::snprintf(line, sizeof line, "%.0f %llu %llu", msSince(start), (unsigned long long)answered,
                   (unsigned long long)total);
+    return line;
+}
+
+// The fast /16, recorded in a history at `file` when one is given: the time until the
+// last outcome is reported, and until the history has it all.
+std::string recordedSlash16(const QString &file)
+{
+    int argc = 1;
+    char name[] = "bench";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const auto start = Steady::now();
+    SweepEngine engine(fastPlan(QStringLiteral("127.0.0.0 - 127.0.255.255"), 0, 0, 500), SocketStack::Get(),
+                       Clock::Get(), Resolver::Get());
+    std::unique_ptr<HistoryRecorder> recorder;
+    if (!file.isEmpty()) {
+        recorder = std::make_unique<HistoryRecorder>(
+            HistoryRecorder::Sweep{file, QDateTime::currentDateTime(), {QStringLiteral("127.0.0.0/16")}, QString()});
+    }
+    std::uint64_t answered = 0;
+    QObject::connect(&engine, &SweepEngine::OutcomesReady, [&](const QList<SweepOutcome> &batch) {
+        for (const SweepOutcome &o : batch) answered += o.Answered() ? 1 : 0;
+        if (recorder) recorder->Add(batch);
+    });
+    QEventLoop loop;
+    QObject::connect(&engine, &SweepEngine::Finished, &loop, &QEventLoop::quit);
+    engine.Start();
+    loop.exec();
+    if (recorder) {
+        recorder->Finish(QDateTime::currentDateTime(), false, 0);
+        recorder->Wait();
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "%.0f %llu %s", msSince(start), (unsigned long long)answered,
+                  recorder && !recorder->Problem().isEmpty() ? "problem" : "ok");
+    return line;
+}
+
+// 100 recorded /16 sweeps, then one address's history: the time of the read.
+std::string historyOf100Sweeps(const QString &file)
+{
+    int argc = 1;
+    char name[] = "bench";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const auto build = Steady::now();
+    {
+        SweepHistory history(file);
+        std::vector<SweepOutcome> outcomes(65536);
+        for (int sweep = 0; sweep < 100; ++sweep) {
+            for (std::uint32_t i = 0; i < 65536; ++i) {
+                SweepOutcome &o = outcomes[i];
+                o.Index = i;
+                o.Address = 0x7F000000u + i;
+                o.Result = (i + std::uint32_t(sweep)) % 7 ? SweepOutcome::Verdict::Answered : SweepOutcome::Verdict::Silent;
+                o.RoundTripMs = 0.05;
+            }
+            const qint64 id = history.BeginSweep(QDateTime::currentDateTime().addSecs(sweep - 100),
+                                                 {QStringLiteral("127.0.0.0/16")}, QString());
+            const auto changes = history.Record(id, outcomes);
+            history.EndSweep(id, QDateTime::currentDateTime(), false, changes);
+        }
+    }
+    const double buildMs = msSince(build);
+    const auto start = Steady::now();
+    SweepHistory history(file);
+    const std::size_t n = history.History(0x7F000102u).size();
+    const double readMs = msSince(start);
+    char line[256];
+    std::snprintf(line, sizeof line, "%.1f %zu %.0f %lld", readMs, n, buildMs,
+                  (long long)QFileInfo(file).size() + QFileInfo(file + "-wal").size());
     return line;
 }
 
@@ -419,6 +498,63 @@ int main(int argc, char **argv)
         std::sscanf(s.text.c_str(), "%lf %llu %lf", &ms, &answered, &worst);
         std::printf("scripted 65,536         %7.0f ms %6ld MiB answered %llu, worst 10 ms timer delay %.1f ms\n", ms,
                     s.maxRssKib / 1024, answered, worst);
+    }
+    if (want("record")) {
+        // The history's own pace: 65,536 outcomes recorded in batches of 4,096.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Kelvara.db"));
+        for (int round = 0; round < 2; ++round) {
+            const Child c = runChild([&] {
+                int argc = 1;
+                char name[] = "bench";
+                char *argv[] = {name, nullptr};
+                QCoreApplication app(argc, argv);
+                SweepHistory history(file);
+                std::vector<SweepOutcome> outcomes(4096);
+                const auto start = Steady::now();
+                const qint64 id = history.BeginSweep(QDateTime::currentDateTime(), {}, QString());
+                for (std::uint32_t b = 0; b < 16; ++b) {
+                    for (std::uint32_t i = 0; i < 4096; ++i) {
+                        outcomes[i].Index = b * 4096 + i;
+                        outcomes[i].Address = 0x7F000000u + b * 4096 + i;
+                        outcomes[i].Result = SweepOutcome::Verdict::Answered;
+                        outcomes[i].RoundTripMs = 0.05;
+                    }
+                    history.Record(id, outcomes);
+                }
+                history.EndSweep(id, QDateTime::currentDateTime(), false, {});
+                char line[64];
+                std::snprintf(line, sizeof line, "%.0f", msSince(start));
+                return std::string(line);
+            });
+            std::printf("record 65,536 outcomes  %s ms (sweep %d of the file)\n", c.text.c_str(), round + 1);
+        }
+    }
+    if (want("history")) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Kelvara.db"));
+        double plain = 0, first = 0, second = 0;
+        unsigned long long a = 0;
+        std::sscanf(runChild([] { return recordedSlash16(QString()); }).text.c_str(), "%lf %llu", &plain, &a);
+        std::sscanf(runChild([&] { return recordedSlash16(file); }).text.c_str(), "%lf", &first);
+        const qint64 afterOne = QFileInfo(file).size() + QFileInfo(file + "-wal").size();
+        std::sscanf(runChild([&] { return recordedSlash16(file); }).text.c_str(), "%lf", &second);
+        const qint64 afterTwo = QFileInfo(file).size() + QFileInfo(file + "-wal").size();
+        std::printf("history, fast /16       without %5.0f ms, recorded %5.0f ms (+%.1f %%), second sweep %5.0f ms "
+                    "(+%.1f %%); growth per sweep %.1f MiB\n",
+                    plain, first, 100.0 * (first - plain) / plain, second, 100.0 * (second - plain) / plain,
+                    double(afterTwo - afterOne) / 1048576.0);
+    }
+    if (want("history100")) {
+        QTemporaryDir dir;
+        const QString big = dir.filePath(QStringLiteral("Big.db"));
+        double readMs = 0, buildMs = 0;
+        std::size_t n = 0;
+        long long bytes = 0;
+        std::sscanf(runChild([&] { return historyOf100Sweeps(big); }).text.c_str(), "%lf %zu %lf %lld", &readMs, &n,
+                    &buildMs, &bytes);
+        std::printf("history of one address  %.1f ms for %zu outcomes, from 100 /16 sweeps (%.0f MiB, built in %.0f s)\n",
+                    readMs, n, double(bytes) / 1048576.0, buildMs / 1000.0);
     }
     return 0;
 }

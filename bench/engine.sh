@@ -3,7 +3,7 @@
 # loopback up, and 198.18.0.0/20 routed into an ifb device that swallows everything,
 # so that nothing leaves the machine.
 #   bench/engine.sh [case] [build folder, default build/default]
-#   cases: fast window rate paced scripted (all when none is named)
+#   cases: fast window rate paced scripted history history100 record (all when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case="${1:-}"

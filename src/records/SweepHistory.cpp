@@ -4,12 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -24,15 +27,17 @@ QDateTime timeOf(const QVariant &v)
 // The schema, step by step: step n brings version n-1 to version n.
 const char *const kMigrations[] = {
     // 1: sweeps, their outcomes (the table is its own index by address), the changes
-    // each sweep found.
+    // each sweep found, and each address's latest outcome.
     "CREATE TABLE sweep (id INTEGER PRIMARY KEY, started TEXT NOT NULL, ended TEXT,"
     " ranges TEXT NOT NULL, options TEXT NOT NULL, state TEXT NOT NULL);"
     "CREATE TABLE outcome (address INTEGER NOT NULL, sweep INTEGER NOT NULL, position INTEGER NOT NULL,"
     " verdict INTEGER NOT NULL, rtt_ms REAL, name TEXT, error TEXT,"
     " PRIMARY KEY (address, sweep, position)) WITHOUT ROWID;"
-    "CREATE INDEX outcome_by_sweep ON outcome (sweep);"
     "CREATE TABLE change (sweep INTEGER NOT NULL, position INTEGER NOT NULL, address INTEGER NOT NULL,"
-    " kind INTEGER NOT NULL, PRIMARY KEY (sweep, position)) WITHOUT ROWID;",
+    " kind INTEGER NOT NULL, PRIMARY KEY (sweep, position)) WITHOUT ROWID;"
+    // Each address's latest outcome, kept with the outcomes in the same transaction, so
+    // that judging a change is one look-up rather than a search of the address's past.
+    "CREATE TABLE latest (address INTEGER PRIMARY KEY, sweep INTEGER NOT NULL, verdict INTEGER NOT NULL);",
 };
 
 } // namespace
@@ -142,14 +147,72 @@ qint64 SweepHistory::BeginSweep(const QDateTime &started, const QStringList &ran
 {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("INSERT INTO sweep (started, ranges, options, state) VALUES (?, ?, ?, 'running')"));
+    // A null text would be stored as NULL; these columns hold text, empty or not.
     q.addBindValue(timeText(started));
-    q.addBindValue(ranges.join(u'\n'));
-    q.addBindValue(options);
+    q.addBindValue(ranges.join(u'\n') + QLatin1String(""));
+    q.addBindValue(options + QLatin1String(""));
     if (!q.exec()) fail(QStringLiteral("cannot be written: ") + q.lastError().text());
     judgedSweep_ = q.lastInsertId().toLongLong();
     judged_.clear();
     return judgedSweep_;
 }
+
+namespace {
+
+// A JSON string, for the batches below.
+void appendJsonString(std::string &out, const QString &text)
+{
+    out += '"';
+    for (const char c : text.toStdString()) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// A batch of outcomes as one JSON array of [address, position, verdict, rtt, name,
+// error] rows. SQLite takes the batch apart itself (json_each), so the whole batch is
+// one bound value: binding thousands of values one by one through the driver costs far
+// more than the rows themselves.
+QString batchJson(std::span<const SweepOutcome> outcomes)
+{
+    std::string json;
+    json.reserve(outcomes.size() * 32 + 2);
+    json += '[';
+    for (const SweepOutcome &o : outcomes) {
+        if (json.size() > 1) json += ',';
+        json += '[' + std::to_string(o.Address) + ',' + std::to_string(o.Index) + ',' +
+                std::to_string(int(o.Result)) + ',';
+        if (o.Answered()) {
+            char rtt[32];
+            std::snprintf(rtt, sizeof rtt, "%.3f", o.RoundTripMs);
+            json += rtt;
+        } else {
+            json += "null";
+        }
+        json += ',';
+        if (o.Name.isEmpty()) json += "null";
+        else appendJsonString(json, o.Name);
+        json += ',';
+        if (o.Error.isEmpty()) json += "null";
+        else appendJsonString(json, o.Error);
+        json += ']';
+    }
+    json += ']';
+    return QString::fromStdString(json);
+}
+
+} // namespace
 
 std::vector<SweepHistory::ChangeEntry> SweepHistory::Record(qint64 sweep, std::span<const SweepOutcome> outcomes)
 {
@@ -158,39 +221,56 @@ std::vector<SweepHistory::ChangeEntry> SweepHistory::Record(qint64 sweep, std::s
         judgedSweep_ = sweep;
         judged_.clear();
     }
+    // The addresses met for the first time in this sweep: each is judged once.
+    std::vector<const SweepOutcome *> firsts;
+    for (const SweepOutcome &o : outcomes) {
+        const auto at = std::lower_bound(judged_.begin(), judged_.end(), o.Address);
+        if (at != judged_.end() && *at == o.Address) continue;
+        judged_.insert(at, o.Address);
+        firsts.push_back(&o);
+    }
+    const QString batch = batchJson(outcomes);
+
     std::vector<ChangeEntry> changes;
     db.transaction();
     {
-    QSqlQuery previous(db), insert(db);
-    previous.prepare(QStringLiteral(
-        "SELECT verdict FROM outcome WHERE address = ? AND sweep < ? ORDER BY sweep DESC LIMIT 1"));
-    insert.prepare(QStringLiteral("INSERT INTO outcome (address, sweep, position, verdict, rtt_ms, name, error)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    for (const SweepOutcome &o : outcomes) {
-        const auto at = std::lower_bound(judged_.begin(), judged_.end(), o.Address);
-        if (at == judged_.end() || *at != o.Address) {
-            judged_.insert(at, o.Address);
-            previous.addBindValue(qint64(o.Address));
-            previous.addBindValue(sweep);
-            if (!previous.exec()) fail(QStringLiteral("cannot be read: ") + previous.lastError().text());
-            std::optional<SweepOutcome::Verdict> before;
-            if (previous.next()) before = SweepOutcome::Verdict(previous.value(0).toInt());
-            previous.finish();
-            const Change change = Judge(before, o.Result);
-            if (change != Change::None) changes.push_back({o.Address, change, QDateTime(), o.Name});
+        // Their latest outcomes, from earlier sweeps.
+        QHash<std::uint32_t, int> before;
+        before.reserve(qsizetype(firsts.size()));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT address, verdict FROM latest WHERE sweep < ?"
+                                 " AND address IN (SELECT value ->> 0 FROM json_each(?))"));
+        q.addBindValue(sweep);
+        q.addBindValue(batch);
+        if (!q.exec()) fail(QStringLiteral("cannot be read: ") + q.lastError().text());
+        while (q.next()) before.insert(std::uint32_t(q.value(0).toLongLong()), q.value(1).toInt());
+        q.finish();
+        for (const SweepOutcome *o : firsts) {
+            const auto it = before.constFind(o->Address);
+            const std::optional<SweepOutcome::Verdict> previous =
+                it == before.cend() ? std::nullopt : std::optional(SweepOutcome::Verdict(*it));
+            const Change change = Judge(previous, o->Result);
+            if (change != Change::None) changes.push_back({o->Address, change, QDateTime(), o->Name});
         }
-        insert.addBindValue(qint64(o.Address));
-        insert.addBindValue(sweep);
-        insert.addBindValue(qint64(o.Index));
-        insert.addBindValue(int(o.Result));
-        insert.addBindValue(o.Answered() ? QVariant(o.RoundTripMs) : QVariant());
-        insert.addBindValue(o.Name.isEmpty() ? QVariant() : QVariant(o.Name));
-        insert.addBindValue(o.Error.isEmpty() ? QVariant() : QVariant(o.Error));
-        if (!insert.exec()) fail(QStringLiteral("cannot be written: ") + insert.lastError().text());
-    }
-    // SQLite commits only when no statement of the connection is still open.
-    previous.finish();
-    insert.finish();
+
+        // The outcomes, and each address's latest one (a later outcome of an address
+        // listed twice wins).
+        q.prepare(QStringLiteral(
+            "INSERT INTO outcome (address, sweep, position, verdict, rtt_ms, name, error)"
+            " SELECT value ->> 0, ?, value ->> 1, value ->> 2, value ->> 3, value ->> 4, value ->> 5"
+            " FROM json_each(?)"));
+        q.addBindValue(sweep);
+        q.addBindValue(batch);
+        if (!q.exec()) fail(QStringLiteral("cannot be written: ") + q.lastError().text());
+        q.finish();
+        q.prepare(QStringLiteral(
+            "INSERT INTO latest (address, sweep, verdict) SELECT value ->> 0, ?, value ->> 2 FROM json_each(?)"
+            " WHERE true ON CONFLICT (address) DO UPDATE SET sweep = excluded.sweep, verdict = excluded.verdict"));
+        q.addBindValue(sweep);
+        q.addBindValue(batch);
+        if (!q.exec()) fail(QStringLiteral("cannot be written: ") + q.lastError().text());
+        // SQLite commits only when no statement of the connection is still open.
+        q.finish();
     }
     if (!db.commit()) fail(QStringLiteral("cannot be written: ") + db.lastError().text());
     return changes;
@@ -226,9 +306,21 @@ void SweepHistory::Prune(int days, const QDateTime &now)
     if (days <= 0) return;
     const QString cutoff = timeText(now.addDays(-days));
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    {
+        // Most sweeps prune nothing; only a real pruning pays for reading the outcomes.
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT count(*) FROM sweep WHERE started < ?"));
+        q.addBindValue(cutoff);
+        if (!q.exec() || !q.next()) fail(QStringLiteral("cannot be read: ") + q.lastError().text());
+        const bool none = q.value(0).toLongLong() == 0;
+        q.finish();
+        if (none) return;
+    }
     db.transaction();
+    // An address whose latest outcome goes has no other left: all of its are older.
     for (const char *sql : {"DELETE FROM outcome WHERE sweep IN (SELECT id FROM sweep WHERE started < ?)",
                             "DELETE FROM change WHERE sweep IN (SELECT id FROM sweep WHERE started < ?)",
+                            "DELETE FROM latest WHERE sweep IN (SELECT id FROM sweep WHERE started < ?)",
                             "DELETE FROM sweep WHERE started < ?"}) {
         QSqlQuery q(db);
         q.prepare(QString::fromLatin1(sql));
