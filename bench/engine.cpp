@@ -58,6 +58,15 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+// The application object a case needs, made in the forked child that runs it.
+template <class App>
+struct Program {
+    int argc = 1;
+    char name[6] = "bench";
+    char *argv[2] = {name, nullptr};
+    App app{argc, argv};
+};
+
 double msSince(Steady::time_point t) { return std::chrono::duration<double, std::milli>(Steady::now() - t).count(); }
 
 // What a child reports: a line of text; the parent adds the child's peak memory.
@@ -128,10 +137,7 @@ SweepPlan fastPlan(const QString &range, int rate, int retries, int timeOutMs)
 
 std::string fastSlash16()
 {
-    int argc = 1;
-    char name[] = "bench";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    Program<QCoreApplication> program;
     const auto start = Steady::now();
     SweepEngine engine(fastPlan(QStringLiteral("127.0.0.0 - 127.0.255.255"), 0, 0, 500), SocketStack::Get(),
                        Clock::Get(), Resolver::Get());
@@ -154,10 +160,7 @@ std::string fastSlash16()
 // last outcome is reported, and until the history has it all.
 std::string recordedSlash16(const QString &file)
 {
-    int argc = 1;
-    char name[] = "bench";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    Program<QCoreApplication> program;
     const auto start = Steady::now();
     SweepEngine engine(fastPlan(QStringLiteral("127.0.0.0 - 127.0.255.255"), 0, 0, 500), SocketStack::Get(),
                        Clock::Get(), Resolver::Get());
@@ -188,10 +191,7 @@ std::string recordedSlash16(const QString &file)
 // 100 recorded /16 sweeps, then one address's history: the time of the read.
 std::string historyOf100Sweeps(const QString &file)
 {
-    int argc = 1;
-    char name[] = "bench";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    Program<QCoreApplication> program;
     const auto build = Steady::now();
     {
         SweepHistory history(file);
@@ -261,10 +261,7 @@ struct Window {
 
 std::string windowSlash16()
 {
-    int argc = 1;
-    char name[] = "bench";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    Program<QApplication> program;
     Window window;
     Form1->IpRangeLst->addItem(QStringLiteral("127.0.0.0 - 127.0.255.255"));
     Form1->FastSweepChk->setChecked(true);
@@ -319,10 +316,7 @@ public:
 
 std::string rateSlash20()
 {
-    int argc = 1;
-    char name[] = "bench";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    Program<QCoreApplication> program;
     TimedStack stack;
     SweepEngine engine(fastPlan(QStringLiteral("198.18.0.0 - 198.18.15.255"), 1000, 0, 500), stack, Clock::Get(),
                        Resolver::Get());
@@ -347,10 +341,7 @@ std::string rateSlash20()
 
 std::string paced5()
 {
-    int argc = 1;
-    char name[] = "bench";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    Program<QApplication> program;
     double before = 0;
     {
         // As the window did it: probe, pause and pump on the GUI thread.
@@ -419,10 +410,7 @@ public:
 
 std::string scripted64k()
 {
-    int argc = 1;
-    char name[] = "bench";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    Program<QApplication> program;
     EchoingStack stack;
     SocketStack::Set(&stack);
     Window window;
@@ -505,10 +493,7 @@ int main(int argc, char **argv)
         const QString file = dir.filePath(QStringLiteral("Kelvara.db"));
         for (int round = 0; round < 2; ++round) {
             const Child c = runChild([&] {
-                int argc = 1;
-                char name[] = "bench";
-                char *argv[] = {name, nullptr};
-                QCoreApplication app(argc, argv);
+                Program<QCoreApplication> program;
                 SweepHistory history(file);
                 std::vector<SweepOutcome> outcomes(4096);
                 const auto start = Steady::now();

@@ -33,16 +33,29 @@ std::optional<int> wholeNumber(const QString &text, int low, int high)
 
 QString withSlash(const QString &folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
+const char *commandName(int command)
+{
+    static const char *const names[] = {"sweep", "changes", "history"};
+    return names[command];
+}
+
 } // namespace
 
-// Walks the arguments of the sweep command once, applying each option as it comes.
+// Walks the arguments of a command once, applying each option as it comes.
 class CommandLine::Parser {
 public:
-    explicit Parser(const QStringList &arguments) : args_(arguments) {}
+    Parser(Command command, const QStringList &arguments) : command_(command), args_(arguments) {}
 
     Reading Run();
 
 private:
+    bool argument(const QString &text);
+    Reading finish();
+    // The history commands take only what says where and how to print.
+    bool takes(Id id) const
+    {
+        return command_ == Command::Sweep || id == Id::Help || id == Id::Settings || id == Id::Format;
+    }
     static const KnownOption *byLong(const QString &name);
     static const KnownOption *byShort(QChar name);
     // The option table, searched by either name.
@@ -58,11 +71,13 @@ private:
         return false;
     }
 
+    const Command command_;
     const QStringList args_;
     qsizetype next_ = 0;
     Reading reading_;
     std::set<Id> given_;
     bool help_ = false;
+    QStringList addresses_; // history: the arguments that are not options
 };
 
 const CommandLine::KnownOption *CommandLine::Parser::byLong(const QString &name) { return find(name, QChar()); }
@@ -83,6 +98,8 @@ const CommandLine::KnownOption *CommandLine::Parser::find(const QString &longNam
         {Id::Format, '\0', "format", Value::Required},
         {Id::Alive, 'a', "alive", Value::None},
         {Id::Unreachable, 'u', "unreachable", Value::None},
+        {Id::NoHistory, '\0', "no-history", Value::None},
+        {Id::Changes, '\0', "changes", Value::None},
     };
     for (const KnownOption &s : known) {
         if (!longName.isEmpty() && longName == QLatin1String(s.longName)) return &s;
@@ -97,7 +114,7 @@ CommandLine::Reading CommandLine::Parser::Run()
     while (next_ < args_.size()) {
         const QString arg = args_[next_++];
         bool ok = true;
-        if (onlyTargets || !looksLikeOption(arg)) reading_.Sweep.Sources.push_back({arg, false});
+        if (onlyTargets || !looksLikeOption(arg)) ok = argument(arg);
         else if (arg == QLatin1String("--")) onlyTargets = true;
         else if (arg.startsWith(QLatin1String("--"))) ok = longOption(arg);
         else ok = shortCluster(arg);
@@ -106,12 +123,53 @@ CommandLine::Reading CommandLine::Parser::Run()
             return reading_;
         }
     }
+    return finish();
+}
+
+bool CommandLine::Parser::argument(const QString &text)
+{
+    switch (command_) {
+    case Command::Sweep: reading_.Sweep.Sources.push_back({text, false}); return true;
+    case Command::History: addresses_.append(text); return true;
+    case Command::Changes: break;
+    }
+    return fail(QStringLiteral("changes takes no argument, not \"%1\"").arg(text));
+}
+
+CommandLine::Reading CommandLine::Parser::finish()
+{
+    reading_.What = Action::Fail;
+    switch (command_) {
+    case Command::Sweep:
+        if (help_) {
+            reading_.What = Action::SweepHelp;
+            return reading_;
+        }
+        reading_.Error = Conflict(reading_.Sweep, given_);
+        if (reading_.Error.isEmpty()) reading_.What = Action::Sweep;
+        return reading_;
+    case Command::Changes: reading_.What = help_ ? Action::ChangesHelp : Action::Changes; return reading_;
+    case Command::History: break;
+    }
     if (help_) {
-        reading_.What = Action::SweepHelp;
+        reading_.What = Action::HistoryHelp;
         return reading_;
     }
-    reading_.Error = Conflict(reading_.Sweep, given_);
-    reading_.What = reading_.Error.isEmpty() ? Action::Sweep : Action::Fail;
+    if (addresses_.isEmpty()) {
+        reading_.Error = QStringLiteral("history needs the address to show");
+        return reading_;
+    }
+    if (addresses_.size() > 1) {
+        reading_.Error = QStringLiteral("history takes one address, not also \"%1\"").arg(addresses_[1]);
+        return reading_;
+    }
+    const std::optional<std::uint32_t> address = DottedAddress(addresses_.first());
+    if (!address) {
+        reading_.Error = QStringLiteral("\"%1\" is not an IPv4 address such as 192.0.2.1").arg(addresses_.first());
+        return reading_;
+    }
+    reading_.Sweep.Address = *address;
+    reading_.What = Action::History;
     return reading_;
 }
 
@@ -146,6 +204,8 @@ bool CommandLine::Parser::shortCluster(const QString &argument)
 
 bool CommandLine::Parser::take(const KnownOption &option, const QString &shownName, std::optional<QString> value)
 {
+    if (!takes(option.id))
+        return fail(QStringLiteral("%1 takes no %2").arg(QLatin1String(commandName(int(command_))), shownName));
     if (!value && option.value == Value::Required) {
         if (next_ >= args_.size()) return fail(shownName + QStringLiteral(" needs a value"));
         value = args_[next_++];
@@ -193,6 +253,8 @@ bool CommandLine::Parser::apply(const KnownOption &option, const QString &shownN
         return true;
     case Id::Alive: o.Show = Filter::Alive; return true;
     case Id::Unreachable: o.Show = Filter::Unreachable; return true;
+    case Id::NoHistory: o.Record = false; return true;
+    case Id::Changes: o.MarkChanges = true; return true;
     }
     return fail(QStringLiteral("unknown option \"%1\"").arg(shownName));
 }
@@ -203,6 +265,8 @@ QString CommandLine::Conflict(const Options &options, const std::set<Id> &given)
         return QStringLiteral("--alive and --unreachable exclude each other");
     if (options.Paced && (given.count(Id::Rate) || given.count(Id::Retries)))
         return QStringLiteral("--paced sends one request at a time: it takes no --rate or --retries");
+    if (options.MarkChanges && !options.Record)
+        return QStringLiteral("--changes asks the history of this sweep: it takes no --no-history");
     if (options.UseSettings) {
         // The saved settings decide what is swept and how, so that the records written
         // match those of the window's sweep.
@@ -234,8 +298,23 @@ CommandLine::Reading CommandLine::Read(const QStringList &arguments)
         reading.What = Action::Version;
         return reading;
     }
-    if (command == QLatin1String("sweep")) return Parser(arguments.mid(1)).Run();
+    if (command == QLatin1String("sweep")) return Parser(Command::Sweep, arguments.mid(1)).Run();
+    if (command == QLatin1String("changes")) return Parser(Command::Changes, arguments.mid(1)).Run();
+    if (command == QLatin1String("history")) return Parser(Command::History, arguments.mid(1)).Run();
     reading.Error = looksLikeOption(command) ? QStringLiteral("unknown option \"%1\"").arg(command)
                                              : QStringLiteral("unknown command \"%1\"").arg(command);
     return reading;
+}
+
+std::optional<std::uint32_t> CommandLine::DottedAddress(const QString &text)
+{
+    const QStringList parts = text.split(u'.');
+    if (parts.size() != 4) return std::nullopt;
+    std::uint32_t address = 0;
+    for (const QString &part : parts) {
+        const std::optional<int> octet = part.size() <= 3 ? wholeNumber(part, 0, 255) : std::nullopt;
+        if (!octet) return std::nullopt;
+        address = address << 8 | std::uint32_t(*octet);
+    }
+    return address;
 }

@@ -17,15 +17,6 @@ void appendUtf8(std::string &out, QStringView text)
     out.append(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// A name or error in the text form stays on its line whatever the resolver gave.
-void appendOneLine(std::string &out, QStringView text)
-{
-    const std::size_t from = out.size();
-    appendUtf8(out, text);
-    for (std::size_t i = from; i < out.size(); ++i)
-        if (static_cast<unsigned char>(out[i]) < 0x20) out[i] = ' ';
-}
-
 void appendUnsigned(std::string &out, std::uint64_t value)
 {
     char digits[24];
@@ -35,9 +26,36 @@ void appendUnsigned(std::string &out, std::uint64_t value)
 
 } // namespace
 
-const char *OutputFormat::VerdictName(const SweepOutcome &outcome)
+// A name or error in the text form stays on its line whatever the resolver gave.
+void OutputFormat::AppendOneLine(std::string &out, QStringView text)
 {
-    switch (outcome.Result) {
+    const std::size_t from = out.size();
+    appendUtf8(out, text);
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) < 0x20) out[i] = ' ';
+}
+
+void OutputFormat::AppendTextRtt(std::string &out, double milliseconds)
+{
+    char rtt[64];
+    const auto end = std::to_chars(rtt, rtt + sizeof rtt, milliseconds, std::chars_format::fixed, 2).ptr;
+    out.append(rtt, end);
+}
+
+const char *OutputFormat::MarkName(Mark mark)
+{
+    switch (mark) {
+    case Mark::New: return "new";
+    case Mark::Gone: return "gone";
+    case Mark::None:
+    case Mark::Off: break;
+    }
+    return "";
+}
+
+const char *OutputFormat::VerdictName(SweepOutcome::Verdict verdict)
+{
+    switch (verdict) {
     case Verdict::Answered: return "alive";
     case Verdict::Failed: return "error";
     case Verdict::Silent: break;
@@ -109,32 +127,33 @@ void OutputFormat::AppendJsonString(std::string &out, QStringView text)
     out += '"';
 }
 
-void OutputFormat::AppendText(std::string &out, const SweepOutcome &outcome, bool names)
+void OutputFormat::AppendText(std::string &out, const SweepOutcome &outcome, bool names, Mark mark)
 {
     AppendAddress(out, outcome.Address);
     switch (outcome.Result) {
-    case Verdict::Answered: {
-        char rtt[64];
-        const auto end = std::to_chars(rtt, rtt + sizeof rtt, outcome.RoundTripMs, std::chars_format::fixed, 2).ptr;
+    case Verdict::Answered:
         out += " is alive (";
-        out.append(rtt, end);
+        AppendTextRtt(out, outcome.RoundTripMs);
         out += " ms)";
         if (names && !outcome.Name.isEmpty()) {
             out += ' ';
-            appendOneLine(out, outcome.Name);
+            AppendOneLine(out, outcome.Name);
         }
         break;
-    }
     case Verdict::Silent: out += " is unreachable"; break;
     case Verdict::Failed:
         out += " error: ";
-        appendOneLine(out, outcome.Error);
+        AppendOneLine(out, outcome.Error);
         break;
+    }
+    if (mark == Mark::New || mark == Mark::Gone) {
+        out += ' ';
+        out += MarkName(mark);
     }
     out += '\n';
 }
 
-void OutputFormat::AppendCsv(std::string &out, const SweepOutcome &outcome, bool names)
+void OutputFormat::AppendCsv(std::string &out, const SweepOutcome &outcome, bool names, Mark mark)
 {
     AppendAddress(out, outcome.Address);
     out += ',';
@@ -145,10 +164,14 @@ void OutputFormat::AppendCsv(std::string &out, const SweepOutcome &outcome, bool
     if (outcome.Answered() && names) AppendCsvField(out, outcome.Name);
     out += ',';
     if (outcome.Result == Verdict::Failed) AppendCsvField(out, outcome.Error);
+    if (mark != Mark::Off) {
+        out += ',';
+        out += MarkName(mark);
+    }
     out += '\n';
 }
 
-void OutputFormat::AppendJson(std::string &out, const SweepOutcome &outcome, bool names)
+void OutputFormat::AppendJson(std::string &out, const SweepOutcome &outcome, bool names, Mark mark)
 {
     out += "{\"address\":\"";
     AppendAddress(out, outcome.Address);
@@ -167,15 +190,22 @@ void OutputFormat::AppendJson(std::string &out, const SweepOutcome &outcome, boo
         out += ",\"error\":";
         AppendJsonString(out, outcome.Error);
     }
+    // An unchanged address has no member at all, as a field that does not apply.
+    if (mark == Mark::New || mark == Mark::Gone) {
+        out += ",\"change\":\"";
+        out += MarkName(mark);
+        out += '"';
+    }
     out += "}\n";
 }
 
-void OutputFormat::Append(std::string &out, CommandLine::Format format, const SweepOutcome &outcome, bool names)
+void OutputFormat::Append(std::string &out, CommandLine::Format format, const SweepOutcome &outcome, bool names,
+                          Mark mark)
 {
     switch (format) {
-    case CommandLine::Format::Text: AppendText(out, outcome, names); return;
-    case CommandLine::Format::Csv: AppendCsv(out, outcome, names); return;
-    case CommandLine::Format::Json: AppendJson(out, outcome, names); return;
+    case CommandLine::Format::Text: AppendText(out, outcome, names, mark); return;
+    case CommandLine::Format::Csv: AppendCsv(out, outcome, names, mark); return;
+    case CommandLine::Format::Json: AppendJson(out, outcome, names, mark); return;
     }
 }
 

@@ -1,13 +1,15 @@
 #include "cli/ResultWriter.h"
 
+#include "cli/ChangeMarks.h"
 #include "cli/OutputFormat.h"
 #include "cli/SweepTally.h"
 #include "sweep/SweepOutcome.h"
 
 #include <algorithm>
 
-ResultWriter::ResultWriter(CommandLine::Format format, CommandLine::Filter filter, bool names, std::FILE *out)
-    : format_(format), filter_(filter), names_(names), out_(out)
+ResultWriter::ResultWriter(CommandLine::Format format, CommandLine::Filter filter, bool names, std::FILE *out,
+                           bool marks)
+    : format_(format), filter_(filter), names_(names), marks_(marks), out_(out)
 {
 }
 
@@ -28,16 +30,25 @@ bool ResultWriter::ShowsAny(const QList<SweepOutcome> &outcomes) const
 
 void ResultWriter::Begin()
 {
-    if (format_ == CommandLine::Format::Csv) buffer_ += OutputFormat::CsvHeader();
+    if (format_ == CommandLine::Format::Csv) buffer_ += OutputFormat::CsvHeader(marks_);
     flush();
 }
 
 void ResultWriter::Write(const QList<SweepOutcome> &outcomes)
 {
+    write(std::span<const SweepOutcome>(outcomes.constData(), std::size_t(outcomes.size())), nullptr);
+}
+
+void ResultWriter::Write(std::span<const SweepOutcome> outcomes, ChangeMarks &marks) { write(outcomes, &marks); }
+
+void ResultWriter::write(std::span<const SweepOutcome> outcomes, ChangeMarks *marks)
+{
+    using Mark = OutputFormat::Mark;
     // About as much as a line takes, so the buffer grows once per batch at most.
     buffer_.reserve(std::size_t(outcomes.size()) * 64);
     for (const SweepOutcome &o : outcomes) {
-        if (Shows(filter_, o)) OutputFormat::Append(buffer_, format_, o, names_);
+        const Mark mark = marks ? marks->Take(o) : Mark::None;
+        if (Shows(filter_, o)) OutputFormat::Append(buffer_, format_, o, names_, marks_ ? mark : Mark::Off);
     }
     flush();
 }

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpText.h"
+#include "cli/HistoryCommand.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -19,14 +20,19 @@ void print(std::FILE *stream, const QString &text)
 
 } // namespace
 
-int RunCommandLine(const QStringList &arguments, const SweepCommand::Streams &streams)
+int RunCommandLine(const QStringList &arguments, const SweepCommand::Streams &streams, const QString &programFolder)
 {
     const CommandLine::Reading reading = CommandLine::Read(arguments);
+    auto folder = [&] { return programFolder.isEmpty() ? ProgramFolder::Default() : programFolder; };
     switch (reading.What) {
-    case CommandLine::Action::Help: print(streams.Out, HelpText::Main(ProgramFolder::Default())); return 0;
-    case CommandLine::Action::SweepHelp: print(streams.Out, HelpText::Sweep(ProgramFolder::Default())); return 0;
+    case CommandLine::Action::Help: print(streams.Out, HelpText::Main(folder())); return 0;
+    case CommandLine::Action::SweepHelp: print(streams.Out, HelpText::Sweep(folder())); return 0;
+    case CommandLine::Action::ChangesHelp: print(streams.Out, HelpText::Changes(folder())); return 0;
+    case CommandLine::Action::HistoryHelp: print(streams.Out, HelpText::History(folder())); return 0;
     case CommandLine::Action::Version: print(streams.Out, HelpText::Version()); return 0;
-    case CommandLine::Action::Sweep: return SweepCommand(reading.Sweep, streams).Run();
+    case CommandLine::Action::Sweep: return SweepCommand(reading.Sweep, streams, programFolder).Run();
+    case CommandLine::Action::Changes: return HistoryCommand(reading.Sweep, streams, programFolder).Changes();
+    case CommandLine::Action::History: return HistoryCommand(reading.Sweep, streams, programFolder).History();
     case CommandLine::Action::Fail: break;
     }
     print(streams.Err, QStringLiteral("kelvara: %1 (kelvara --help lists the commands and options)\n").arg(reading.Error));

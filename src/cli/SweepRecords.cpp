@@ -2,6 +2,7 @@
 
 #include "cli/SavedSweep.h"
 #include "platform/Clock.h"
+#include "platform/IPv4Address.h"
 #include "sweep/SweepAddressList.h"
 #include "sweep/SweepResults.h"
 
@@ -46,9 +47,13 @@ void SweepRecords::event(const QString &text)
     log_.Lines.append(LogText::EventLine(Clock::Get().Now(), QLocale::system(), text));
 }
 
-void SweepRecords::End(bool cancelled)
+void SweepRecords::End(bool cancelled, std::span<const SweepHistory::ChangeEntry> changes)
 {
     if (cancelled) event(QStringLiteral("Ping Canceled by user"));
+    for (const SweepHistory::ChangeEntry &c : changes) {
+        if (c.Kind == SweepHistory::Change::New) event(QStringLiteral("New host ") + IPv4Address::ToText(c.Address));
+        else if (c.Kind == SweepHistory::Change::Gone) event(QStringLiteral("Host gone ") + IPv4Address::ToText(c.Address));
+    }
     event(QStringLiteral("Done"));
     log_.Lines.append(QStringLiteral(" "));
     log_.SaveToFile(LogFileName(saved_.Folder()));

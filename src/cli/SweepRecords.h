@@ -2,10 +2,12 @@
 
 #include "platform/TStringList.h"
 #include "records/LogText.h"
+#include "records/SweepHistory.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <span>
 
 class SavedSweep;
 class SweepAddressList;
@@ -25,8 +27,9 @@ public:
     void Begin(const SweepAddressList &addresses);
     // The event lines of a batch of outcomes, and their result lines.
     void Add(const QList<SweepOutcome> &outcomes);
-    // The closing lines, then the log and the result file. Throws EFileError.
-    void End(bool cancelled);
+    // The closing lines (the hosts the sweep history found new or gone among them, as
+    // the window logs them), then the log and the result file. Throws EFileError.
+    void End(bool cancelled, std::span<const SweepHistory::ChangeEntry> changes = {});
 
     static QString LogFileName(const QString &programFolder);
     static QString AddressListFileName(const QString &programFolder);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,8 @@ std::string Describe(const Options &o)
     for (const CommandLine::Source &s : o.Sources) out << (s.IsFile ? "file:" : "") << s.Text.toStdString() << ';';
     out << " settings=" << o.UseSettings << ':' << o.SettingsFolder.toStdString() << " timeout=" << o.TimeOutMs
         << " dns=" << o.ReverseDns << " paced=" << o.Paced << " rate=" << o.Rate << " retries=" << o.Retries
-        << " format=" << int(o.OutputFormat) << " show=" << int(o.Show);
+        << " format=" << int(o.OutputFormat) << " show=" << int(o.Show) << " record=" << o.Record
+        << " changes=" << o.MarkChanges << " address=" << o.Address;
     return out.str();
 }
 
@@ -47,7 +49,7 @@ TEST_P(CommandLineReading, GivesTheAction)
     const CommandLine::Reading r = CommandLine::Read(c.args);
     ASSERT_EQ(int(r.What), int(c.action)) << r.Error.toStdString();
     EXPECT_EQ(r.Error, QString());
-    if (c.action != Action::Sweep) return;
+    if (c.action != Action::Sweep && c.action != Action::Changes && c.action != Action::History) return;
     Options expected;
     if (c.expect) c.expect(expected);
     EXPECT_EQ(Describe(r.Sweep), Describe(expected));
@@ -171,7 +173,46 @@ INSTANTIATE_TEST_SUITE_P(
                      o.UseSettings = true;
                      o.Show = Filter::Alive;
                      o.OutputFormat = Format::Json;
-                 }}),
+                 }},
+        ReadCase{"sweep without history", {"sweep", "--no-history", "x"}, Action::Sweep,
+                 [](Options &o) {
+                     o.Record = false;
+                     o.Sources = {Target("x")};
+                 }},
+        ReadCase{"sweep marking changes", {"sweep", "x", "--changes", "--format=csv"}, Action::Sweep,
+                 [](Options &o) {
+                     o.MarkChanges = true;
+                     o.OutputFormat = Format::Csv;
+                     o.Sources = {Target("x")};
+                 }},
+        ReadCase{"settings sweep marking changes", {"sweep", "--settings", "--changes"}, Action::Sweep,
+                 [](Options &o) {
+                     o.UseSettings = true;
+                     o.MarkChanges = true;
+                 }},
+        ReadCase{"changes", {"changes"}, Action::Changes, {}},
+        ReadCase{"changes of a folder as json", {"changes", "--settings", "/tmp/k", "--format", "json"},
+                 Action::Changes,
+                 [](Options &o) {
+                     o.UseSettings = true;
+                     o.SettingsFolder = "/tmp/k/";
+                     o.OutputFormat = Format::Json;
+                 }},
+        ReadCase{"changes help", {"changes", "-h"}, Action::ChangesHelp, {}},
+        ReadCase{"history", {"history", "192.0.2.7"}, Action::History,
+                 [](Options &o) { o.Address = 0xC0000207; }},
+        ReadCase{"history with its options on either side",
+                 {"history", "--format=csv", "203.0.113.255", "--settings=/tmp/k"}, Action::History,
+                 [](Options &o) {
+                     o.Address = 0xCB0071FF;
+                     o.OutputFormat = Format::Csv;
+                     o.UseSettings = true;
+                     o.SettingsFolder = "/tmp/k/";
+                 }},
+        ReadCase{"history of the lowest and highest address", {"history", "0.0.0.0"}, Action::History, {}},
+        ReadCase{"history of an address after the options end", {"history", "--", "255.255.255.255"},
+                 Action::History, [](Options &o) { o.Address = 0xFFFFFFFF; }},
+        ReadCase{"history help wins over a wrong address", {"history", "bogus", "--help"}, Action::HistoryHelp, {}}),
     ByCaseName());
 
 struct FailCase {
@@ -224,7 +265,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"settings with a file", {"sweep", "--settings", "-f", "a.txt"}, "--settings takes no targets"},
         FailCase{"settings with a time-out", {"sweep", "--settings", "-t", "5"}, "saved options"},
         FailCase{"settings with dns", {"sweep", "-n", "--settings"}, "saved options"},
-        FailCase{"settings with paced", {"sweep", "--settings", "--paced"}, "saved options"}),
+        FailCase{"settings with paced", {"sweep", "--settings", "--paced"}, "saved options"},
+        FailCase{"changes without history", {"sweep", "--changes", "--no-history", "x"}, "takes no --no-history"},
+        FailCase{"no-history with a value", {"sweep", "--no-history=1", "x"}, "--no-history takes no value"},
+        FailCase{"changes with an argument", {"changes", "192.0.2.1"}, "changes takes no argument"},
+        FailCase{"changes with a sweep option", {"changes", "--dns"}, "changes takes no --dns"},
+        FailCase{"changes with a sweep letter", {"changes", "-a"}, "changes takes no -a"},
+        FailCase{"changes marking changes", {"changes", "--changes"}, "changes takes no --changes"},
+        FailCase{"changes with an unknown format", {"changes", "--format", "xml"}, "text, csv or json"},
+        FailCase{"history without an address", {"history", "--format", "json"}, "history needs the address"},
+        FailCase{"history of two addresses", {"history", "192.0.2.1", "192.0.2.2"}, "not also \"192.0.2.2\""},
+        FailCase{"history with a sweep option", {"history", "192.0.2.1", "-t", "5"}, "history takes no -t"},
+        FailCase{"history without history", {"history", "192.0.2.1", "--no-history"}, "history takes no --no-history"},
+        FailCase{"history of a range", {"history", "192.0.2.1-192.0.2.2"}, "is not an IPv4 address"},
+        FailCase{"history of a network", {"history", "192.0.2.0/24"}, "is not an IPv4 address"},
+        FailCase{"history of three parts", {"history", "192.0.2"}, "\"192.0.2\" is not an IPv4 address"},
+        FailCase{"history of five parts", {"history", "192.0.2.1.1"}, "is not an IPv4 address"},
+        FailCase{"history of a part too large", {"history", "192.0.2.256"}, "is not an IPv4 address"},
+        FailCase{"history of an empty part", {"history", "192..2.1"}, "is not an IPv4 address"},
+        FailCase{"history of a long part", {"history", "192.0.2.0001"}, "is not an IPv4 address"},
+        FailCase{"history of a hexadecimal part", {"history", "0x7f.0.0.1"}, "is not an IPv4 address"},
+        FailCase{"history of a signed part", {"history", "192.0.+2.1"}, "is not an IPv4 address"},
+        FailCase{"history of an address with blanks", {"history", " 192.0.2.1"}, "is not an IPv4 address"},
+        FailCase{"history of a name", {"history", "localhost"}, "is not an IPv4 address"}),
     ByCaseName());
 
 // The program's side: help and version on standard output, a mistake as one line on
@@ -260,24 +323,43 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"unknown command", {"ping", "192.0.2.1"}, ExitStatus::kBadUsage, "", 1},
                       RunCase{"unknown option", {"sweep", "--fast", "192.0.2.1"}, ExitStatus::kBadUsage, "", 1},
                       RunCase{"bad value", {"sweep", "-t", "x", "192.0.2.1"}, ExitStatus::kBadUsage, "", 1},
-                      RunCase{"no target", {"sweep"}, ExitStatus::kBadUsage, "", 1}),
+                      RunCase{"no target", {"sweep"}, ExitStatus::kBadUsage, "", 1},
+                      RunCase{"history of no address", {"history", "192.0.2"}, ExitStatus::kBadUsage, "", 1},
+                      RunCase{"changes with a target", {"changes", "192.0.2.1"}, ExitStatus::kBadUsage, "", 1},
+                      RunCase{"changes help", {"changes", "--help"}, 0, "Usage: kelvara changes", 0},
+                      RunCase{"history help", {"history", "-h"}, 0, "Usage: kelvara history ADDRESS", 0}),
     ByCaseName());
 
 TEST(CommandLineHelp, NamesEveryOptionAndTheProgramFolder)
 {
-    for (const QStringList &args : {QStringList{"--help"}, QStringList{"sweep", "--help"}}) {
+    struct Case {
+        QStringList args;
+        std::vector<const char *> parts;
+    };
+    const std::vector<const char *> sweep = {
+        "-f, --file", "--settings", "-t, --timeout", "-n, --dns", "--rate", "--retries", "--paced",
+        "--format text|csv|json", "-a, --alive", "-u, --unreachable", "--no-history", "--changes", "History=0",
+        "HistoryDays", "held back", "-h, --help", "Exit status", "130", "143"};
+    const std::vector<const char *> changes = {"--settings [FOLDER]", "address,change,time,name", "\"change\":\"new\"",
+                                               "+01:00", "is not created", "-h, --help", "Exit status"};
+    const std::vector<const char *> history = {"ADDRESS", "--settings [FOLDER]", "time,verdict,rtt_ms,name,error",
+                                               "newest first", "alive (0.21 ms)", "is not created", "Exit status"};
+    std::vector<const char *> all = sweep;
+    all.insert(all.end(), {"kelvara changes [OPTIONS]", "kelvara history ADDRESS [OPTIONS]", "--version"});
+    all.insert(all.end(), changes.begin(), changes.end());
+    all.insert(all.end(), history.begin(), history.end());
+    for (const Case &c : {Case{{"--help"}, all}, Case{{"sweep", "--help"}, sweep}, Case{{"changes", "--help"}, changes},
+                          Case{{"history", "--help"}, history}}) {
         MemoryStream out, err;
         SweepCommand::Streams streams;
         streams.Out = out.File();
         streams.Err = err.File();
-        EXPECT_EQ(RunCommandLine(args, streams), 0);
+        EXPECT_EQ(RunCommandLine(c.args, streams, "/the/folder/"), 0);
         const QString help = out.Text();
-        for (const char *option : {"-f, --file", "--settings", "-t, --timeout", "-n, --dns", "--rate", "--retries",
-                                   "--paced", "--format text|csv|json", "-a, --alive", "-u, --unreachable",
-                                   "-h, --help", "--version", "Exit status", "130", "143"}) {
-            EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << args.join(' ').toStdString() << ": " << option;
-        }
-        EXPECT_TRUE(help.contains("Program folder")) << args.join(' ').toStdString();
+        for (const char *part : c.parts)
+            EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << c.args.join(' ').toStdString() << ": " << part;
+        EXPECT_TRUE(help.contains("Program folder (Kelvara.ini, KelvaraLog.txt, ip2ping.txt, Kelvara.db): /the/folder/\n"))
+            << c.args.join(' ').toStdString();
         EXPECT_TRUE(err.Text().isEmpty());
     }
 }

@@ -203,6 +203,26 @@ TEST(SettingsSweep, ACancelIsLoggedAsTheWindowLogsIt)
     EXPECT_TRUE(r.err.contains(", cancelled")) << r.err.toStdString();
 }
 
+TEST(SettingsSweep, TheHostsTheHistoryFindsNewOrGoneAreLoggedBeforeDoneAsTheWindowLogsThem)
+{
+    FakeNetwork net;
+    TempDir dir;
+    Saved saved;
+    saved.dns = false;
+    saved.writeLog = false;
+    saved.writeResult = false;
+    saved.ranges = {"192.0.2.1 - 192.0.2.3"};
+    TempDir::writeBytes(dir.path("Kelvara.ini"), Ini(saved, dir.folder() + "result.txt"));
+    net.alive = {Addr("192.0.2.1"), Addr("192.0.2.2")};
+    SweepSettings(dir.folder());
+    net.alive = {Addr("192.0.2.2"), Addr("192.0.2.3")};
+    const Ran r = SweepSettings(dir.folder(), {"--changes"});
+    EXPECT_EQ(r.out, "192.0.2.1 is unreachable gone\n192.0.2.2 is alive (3.00 ms)\n192.0.2.3 is alive (3.00 ms) new\n");
+    const QStringList events = Events(dir.path("KelvaraLog.txt"), dir.folder());
+    EXPECT_EQ(events.mid(events.size() - 5), QStringList({"Host gone 192.0.2.1", "New host 192.0.2.3", "Done", " ", ""}));
+    EXPECT_EQ(events.count("Done"), 2) << "both sweeps logged";
+}
+
 struct RefusedCase {
     const char *name;
     QByteArray ini; // "FOLDER/" stands for the folder; empty: no settings file

@@ -40,7 +40,7 @@ protected:
         streams.In = in.File();
         streams.ErrIsTerminal = terminal;
         Ran r;
-        r.status = RunCommandLine(QStringList{"sweep"} + args, streams);
+        r.status = RunCommandLine(QStringList{"sweep"} + args, streams, folder.folder());
         r.out = out.Text();
         r.err = err.Text();
         return r;
@@ -67,6 +67,7 @@ protected:
     }
 
     FakeNetwork net;
+    TempDir folder; // the program folder, where the history goes
 };
 
 const QString kRouteError = "Socket Error # 10065 No route to host.";
@@ -332,7 +333,7 @@ TEST_F(SweepCommandTest, OnOneTerminalResultsNeverLandInTheProgressLine)
         streams.Out = streams.Err = terminal.File();
         streams.In = in.File();
         streams.ErrIsTerminal = streams.OutIsTerminal = true;
-        RunCommandLine({"sweep", "--paced", filter, "192.0.2.1-192.0.2.4"}, streams);
+        RunCommandLine({"sweep", "--paced", filter, "192.0.2.1-192.0.2.4"}, streams, folder.folder());
         const QString text = terminal.Text();
         const QRegularExpression result("192\\.0\\.2\\.[0-9] (is|error)");
         for (auto it = result.globalMatch(text); it.hasNext();) {

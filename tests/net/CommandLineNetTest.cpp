@@ -1,13 +1,17 @@
 // The built program's command line end to end, inside a private network namespace:
 // `kelvara sweep` run as a process without any display variable, its output in every
 // format read back, the filters, the exit statuses, wrong targets and file lines,
-// SIGINT and SIGTERM during a paced sweep, the records of `--settings`, and the one
-// line that says the right to open ICMP sockets is missing.
+// SIGINT and SIGTERM during a paced sweep, the records of `--settings`, the sweep
+// history of two sweeps read back with `kelvara changes` and `kelvara history`, and the
+// one line that says the right to open ICMP sockets is missing. Sweeps of targets run
+// with --no-history: the program folder is the build folder, and no test leaves a
+// history there.
 #include "NetLab.h"
 
 #include "cli/Rfc4180.h"
 #include "support/Isolation.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -168,7 +172,7 @@ TEST(CommandLineNet, EveryFormatReadsBack)
     const Isolation::Report r = Isolation::Run([](Isolation::Child &child) {
         netlab::Build(child);
         for (const char *format : {"text", "csv", "json"}) {
-            std::vector<std::string> args = {"sweep", "-t", "300", "--format", format};
+            std::vector<std::string> args = {"sweep", "--no-history", "-t", "300", "--format", format};
             args.insert(args.end(), kLabTargets.begin(), kLabTargets.end());
             Report(child, format, RunProgram(args));
         }
@@ -222,7 +226,7 @@ TEST(CommandLineNet, NamesFromTheResolver)
         [](Isolation::Child &child) {
             netlab::Build(child);
             const netlab::HostsFile hosts(child, "127.0.0.1 localhost\n198.51.100.2 neighbour.example.org\n");
-            Report(child, "json", RunProgram({"sweep", "-n", "--format", "json", "127.0.0.1", "198.51.100.2"}));
+            Report(child, "json", RunProgram({"sweep", "--no-history", "-n", "--format", "json", "127.0.0.1", "198.51.100.2"}));
         },
         options);
     SKIP_OR_FAIL(r);
@@ -237,12 +241,13 @@ TEST(CommandLineNet, FiltersAndExitStatuses)
 {
     const Isolation::Report r = Isolation::Run([](Isolation::Child &child) {
         netlab::Build(child);
-        std::vector<std::string> alive = {"sweep", "-t", "300", "-a"}, others = {"sweep", "-t", "300", "-u"};
+        std::vector<std::string> alive = {"sweep", "--no-history", "-t", "300", "-a"},
+                                 others = {"sweep", "--no-history", "-t", "300", "-u"};
         alive.insert(alive.end(), kLabTargets.begin(), kLabTargets.end());
         others.insert(others.end(), kLabTargets.begin(), kLabTargets.end());
         Report(child, "alive", RunProgram(alive));
         Report(child, "others", RunProgram(others));
-        Report(child, "all", RunProgram({"sweep", "127.0.0.1-127.0.0.5", "127.0.0.0/29"}));
+        Report(child, "all", RunProgram({"sweep", "--no-history", "127.0.0.1-127.0.0.5", "127.0.0.0/29"}));
         Report(child, "usage", RunProgram({"sweep", "--fast", "127.0.0.1"}));
         Report(child, "command", RunProgram({"ping", "127.0.0.1"}));
         Report(child, "none", RunProgram({"sweep", "bogus", "127.0.0.256"}));
@@ -276,7 +281,8 @@ TEST(CommandLineNet, FiltersAndExitStatuses)
 
     EXPECT_EQ(r["help.status"], "0");
     EXPECT_NE(r["help.out"].find("kelvara sweep [OPTIONS] [TARGET...]"), std::string::npos);
-    EXPECT_NE(r["help.out"].find("Program folder (Kelvara.ini, KelvaraLog.txt, ip2ping.txt): " KELVARA_BUILD_DIR "/"),
+    EXPECT_NE(r["help.out"].find("Program folder (Kelvara.ini, KelvaraLog.txt, ip2ping.txt, Kelvara.db): " KELVARA_BUILD_DIR
+                                 "/"),
               std::string::npos)
         << r["help.out"];
     EXPECT_EQ(r["version.status"], "0");
@@ -296,7 +302,7 @@ TEST(CommandLineNet, WrongTargetsAndFileLinesAreReported)
         std::fclose(f);
         RunOptions stdinTargets;
         stdinTargets.input = "127.0.0.9\nnonsense\n";
-        Report(child, "run", RunProgram({"sweep", "127.0.0.1", "no.such.host", "-f", file, "-f", "-"}, stdinTargets));
+        Report(child, "run", RunProgram({"sweep", "--no-history", "127.0.0.1", "no.such.host", "-f", file, "-f", "-"}, stdinTargets));
         Report(child, "missing", RunProgram({"sweep", "-f", std::string(folder) + "/missing.txt"}));
         child.Put("file", file);
         std::remove(file.c_str());
@@ -331,7 +337,7 @@ TEST_P(CommandLineSignal, StopsAPacedSweepAndReportsWhatIsKnown)
     const Isolation::Report r = Isolation::Run([&](Isolation::Child &child) {
         RunOptions options;
         options.signalAfterFirstLine = signalNumber;
-        Report(child, "run", RunProgram({"sweep", "--paced", "--format", "json", "127.0.0.1-127.0.0.5"}, options));
+        Report(child, "run", RunProgram({"sweep", "--no-history", "--paced", "--format", "json", "127.0.0.1-127.0.0.5"}, options));
     });
     SKIP_OR_FAIL(r);
     EXPECT_EQ(r["run.status"], GetParam().status) << r["run.err"];
@@ -366,6 +372,8 @@ TEST(CommandLineNet, SettingsSweepWritesTheRecords)
         std::fputs("an earlier line\r\n", log);
         std::fclose(log);
         Report(child, "run", RunProgram({"sweep", "--settings", folder}));
+        child.Put("history", ::access((folder + "Kelvara.db").c_str(), F_OK) == 0 ? "yes" : "no");
+        for (const char *name : {"Kelvara.db-wal", "Kelvara.db-shm", "Kelvara.db"}) std::remove((folder + name).c_str());
         for (const char *name : {"KelvaraLog.txt", "ip2ping.txt", "result.txt"}) {
             std::string text;
             if (FILE *f = std::fopen((folder + name).c_str(), "rb")) {
@@ -385,6 +393,7 @@ TEST(CommandLineNet, SettingsSweepWritesTheRecords)
     EXPECT_EQ(r["run.status"], "0") << r["run.err"];
     EXPECT_EQ(Lines(r["run.out"]).size(), 4);
     EXPECT_EQ(r["ip2ping.txt"], "127.0.0.1\r\n127.0.0.2\r\n127.0.0.3\r\n127.0.0.5\r\n");
+    EXPECT_EQ(r["history"], "yes") << "recorded in the folder's history";
     EXPECT_EQ(r["result.txt"], "127.0.0.1\r\n127.0.0.2\r\n127.0.0.3\r\n127.0.0.5\r\n");
     QStringList events;
     for (const QString &line : QString::fromStdString(r["KelvaraLog.txt"]).split("\r\n"))
@@ -396,6 +405,84 @@ TEST(CommandLineNet, SettingsSweepWritesTheRecords)
                                    "Ping 127.0.0.5", "Answer", "Done", " ", ""}));
 }
 
+// The file's bytes, or "" when it cannot be read.
+std::string ReadWhole(const std::string &path)
+{
+    std::string text;
+    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+TEST(CommandLineNet, TheHistoryOfTwoSweepsTellsWhichHostWentAwayAndWhichCame)
+{
+    const Isolation::Report r = Isolation::Run([](Isolation::Child &child) {
+        const pid_t neighbour = netlab::Build(child);
+        const std::string there = "nsenter -t " + std::to_string(neighbour) + " -n ";
+        char made[] = "/tmp/kelvara-cli-history-XXXXXX";
+        if (!::mkdtemp(made)) child.Skip("cannot make a temporary folder");
+        const std::string folder = std::string(made) + "/";
+        FILE *ini = std::fopen((folder + "Kelvara.ini").c_str(), "w");
+        std::fputs("[config]\r\nReverseDNS=0\r\nWriteResult=0\r\nPingTimeOut=500\r\nFastSweep=1\r\n"
+                   "[IpRange]\r\nR1=127.0.0.1 - 127.0.0.1\r\nR2=198.51.100.2 - 198.51.100.3\r\n",
+                   ini);
+        std::fclose(ini);
+        Report(child, "first", RunProgram({"sweep", "--settings", folder}));
+        // The neighbour gives up 198.51.100.2 and takes 198.51.100.3.
+        child.Setup(there + "ip addr del 198.51.100.2/24 dev v1");
+        child.Setup(there + "ip addr add 198.51.100.3/24 dev v1");
+        Report(child, "second", RunProgram({"sweep", "--settings", folder, "--changes", "--format", "csv"}));
+        Report(child, "changes", RunProgram({"changes", "--settings", folder, "--format", "json"}));
+        Report(child, "history", RunProgram({"history", "198.51.100.2", "--settings", folder, "--format", "csv"}));
+        child.Put("log", ReadWhole(folder + "KelvaraLog.txt"));
+        for (const char *name : {"Kelvara.db-wal", "Kelvara.db-shm", "Kelvara.db", "Kelvara.ini", "KelvaraLog.txt",
+                                 "ip2ping.txt"})
+            std::remove((folder + name).c_str());
+        child.Put("left", ::rmdir(made) == 0 ? "nothing" : "files");
+    });
+    SKIP_OR_FAIL(r);
+    EXPECT_EQ(r["first.status"], "1") << r["first.err"];
+    EXPECT_EQ(Lines(r["first.out"]).size(), 3) << r["first.out"];
+    EXPECT_TRUE(QString::fromStdString(r["first.out"]).contains("198.51.100.2 is alive")) << r["first.out"];
+
+    EXPECT_EQ(r["second.status"], "1") << r["second.err"];
+    const auto rows = ReadCsv(QString::fromStdString(r["second.out"]));
+    ASSERT_EQ(rows.size(), 4u) << r["second.out"];
+    EXPECT_EQ(rows[0].last(), "change");
+    EXPECT_EQ((QStringList{rows[1][0], rows[1][1], rows[1][5]}), QStringList({"127.0.0.1", "alive", ""}));
+    EXPECT_EQ((QStringList{rows[2][0], rows[2][5]}), QStringList({"198.51.100.2", "gone"}));
+    EXPECT_NE(rows[2][1], "alive");
+    EXPECT_EQ((QStringList{rows[3][0], rows[3][1], rows[3][5]}), QStringList({"198.51.100.3", "alive", "new"}));
+
+    EXPECT_EQ(r["changes.status"], "0") << r["changes.err"];
+    EXPECT_EQ(r["changes.err"], "");
+    const QList<QJsonObject> changes = JsonLines(r["changes.out"]);
+    ASSERT_EQ(changes.size(), 2) << r["changes.out"];
+    EXPECT_EQ(changes[0]["address"].toString(), "198.51.100.2");
+    EXPECT_EQ(changes[0]["change"].toString(), "gone");
+    EXPECT_EQ(changes[1]["address"].toString(), "198.51.100.3");
+    EXPECT_EQ(changes[1]["change"].toString(), "new");
+    const QDateTime time = QDateTime::fromString(changes[0]["time"].toString(), Qt::ISODateWithMs);
+    EXPECT_TRUE(time.isValid()) << r["changes.out"];
+
+    EXPECT_EQ(r["history.status"], "0") << r["history.err"];
+    const auto past = ReadCsv(QString::fromStdString(r["history.out"]));
+    ASSERT_EQ(past.size(), 3u) << r["history.out"];
+    EXPECT_EQ(past[0], QStringList({"time", "verdict", "rtt_ms", "name", "error"}));
+    EXPECT_NE(past[1][1], "alive") << "newest first";
+    EXPECT_EQ(past[2][1], "alive");
+    EXPECT_EQ(QDateTime::fromString(past[1][0], Qt::ISODateWithMs), time) << "the second sweep's start";
+
+    const QString log = QString::fromStdString(r["log"]);
+    EXPECT_TRUE(log.contains("\tHost gone 198.51.100.2\r\n")) << r["log"];
+    EXPECT_TRUE(log.contains("\tNew host 198.51.100.3\r\n")) << r["log"];
+    EXPECT_EQ(r["left"], "nothing");
+}
+
 TEST(CommandLineNet, NoRightToOpenIcmpSocketsIsOneLine)
 {
     const Isolation::Report r = Isolation::Run([](Isolation::Child &child) {
@@ -404,7 +491,7 @@ TEST(CommandLineNet, NoRightToOpenIcmpSocketsIsOneLine)
         if (::geteuid() != 0) child.Skip("needs root to run the program as nobody");
         RunOptions asNobody;
         asNobody.user = 65534;
-        Report(child, "run", RunProgram({"sweep", "127.0.0.0/24"}, asNobody));
+        Report(child, "run", RunProgram({"sweep", "--no-history", "127.0.0.0/24"}, asNobody));
     });
     SKIP_OR_FAIL(r);
     EXPECT_EQ(r["run.status"], "4") << r["run.err"];

@@ -253,6 +253,7 @@ TEST(SweepHistoryFolder, AReadOnlyFolderIsReportedAndNothingIsWritten)
         char pattern[] = "/tmp/kelvara-history-XXXXXX";
         if (!::mkdtemp(pattern)) child.Skip("cannot make a temporary folder");
         const QString folder = QString::fromLocal8Bit(pattern) + u'/';
+        child.Put("folder", pattern);
         QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                      QFileDevice::ExeOther);
         // Root writes anywhere; an ordinary user may not write this folder.
@@ -266,6 +267,7 @@ TEST(SweepHistoryFolder, AReadOnlyFolderIsReportedAndNothingIsWritten)
         }
         child.Put("files", std::to_string(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()));
     });
+    if (r.Has("folder")) QDir(QString::fromStdString(r["folder"])).removeRecursively();
     if (!r.skipped.empty()) GTEST_SKIP() << r.skipped;
     ASSERT_EQ(r.failure, "");
     EXPECT_NE(r["why"].find("folder that cannot be written"), std::string::npos) << r["why"];
