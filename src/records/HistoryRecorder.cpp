@@ -4,6 +4,9 @@
 
 HistoryRecorder::HistoryRecorder(Sweep sweep)
 {
+    // Times cross to the recording thread in UTC: a local time's conversion there would
+    // consult the time zone from two threads at once.
+    sweep.Started = sweep.Started.toUTC();
     thread_ = std::thread([this, sweep = std::move(sweep)]() mutable { run(std::move(sweep)); });
 }
 
@@ -11,7 +14,7 @@ HistoryRecorder::~HistoryRecorder()
 {
     {
         const std::lock_guard lock(mutex_);
-        if (!end_) end_ = End{QDateTime::currentDateTime(), true, 0};
+        if (!end_) end_ = End{QDateTime::currentDateTimeUtc(), true, 0};
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -30,7 +33,7 @@ void HistoryRecorder::Finish(const QDateTime &ended, bool cancelled, int history
 {
     {
         const std::lock_guard lock(mutex_);
-        end_ = End{ended, cancelled, historyDays};
+        end_ = End{ended.toUTC(), cancelled, historyDays};
     }
     wake_.notify_all();
 }
@@ -48,8 +51,14 @@ QString HistoryRecorder::Problem() const
 
 std::vector<SweepHistory::ChangeEntry> HistoryRecorder::Changes() const
 {
-    const std::lock_guard lock(mutex_);
-    return changes_;
+    std::vector<SweepHistory::ChangeEntry> changes;
+    {
+        const std::lock_guard lock(mutex_);
+        changes = changes_;
+    }
+    // Back to local time on the caller's thread.
+    for (SweepHistory::ChangeEntry &c : changes) c.At = c.At.toLocalTime();
+    return changes;
 }
 
 void HistoryRecorder::run(Sweep sweep)
