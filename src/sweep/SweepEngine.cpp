@@ -455,7 +455,7 @@ void SweepEngine::deliver(bool everything)
     {
         const std::lock_guard lock(shared_->mutex);
         const std::size_t n = everything ? shared_->ready.size()
-                                         : std::min<std::size_t>(shared_->ready.size(), kMaxBatch);
+                                         : std::min<std::size_t>(shared_->ready.size(), batchLimit_);
         batch.reserve(qsizetype(n));
         for (std::size_t i = 0; i < n; ++i) {
             batch.append(std::move(shared_->ready.front()));

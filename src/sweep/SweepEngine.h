@@ -36,7 +36,11 @@ class SweepEngine : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDeliveryIntervalMs = 50;
-    static constexpr int kMaxBatch = 4096;
+    // By default every outcome that is ready goes in one batch, so that a fast sweep's
+    // last outcomes are not held back a tick per batch. A receiver that wants smaller
+    // bites (the window: each batch is handled in one turn of its event loop) sets a
+    // limit.
+    void SetBatchLimit(std::size_t outcomes) { batchLimit_ = outcomes; }
 
     SweepEngine(SweepPlan plan, SocketStack &stack, Clock &clock, Resolver &resolver,
                 QObject *parent = nullptr);
@@ -88,4 +92,5 @@ private:
     SweepProgress progress_;
     bool started_ = false;
     bool finished_ = false;
+    std::size_t batchLimit_ = SIZE_MAX;
 };

@@ -103,6 +103,9 @@ void TForm1::Ping()
 
     OpdProgressBar(0);
     engine_ = std::make_unique<SweepEngine>(std::move(plan), SocketStack::Get(), Clock::Get(), Resolver::Get());
+    // A batch is taken in one turn of the event loop: a few thousand at a time keep
+    // that turn short.
+    engine_->SetBatchLimit(4096);
     unshown_.clear();
     endedCancelled_.reset();
     replyLine_.clear();
